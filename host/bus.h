@@ -1,0 +1,60 @@
+// The host bus: the interface module. It keeps a registry of modules by name and delivers every
+// call to the module that the call names, returning that module's result. Plug-ins learn its two
+// entry points in the handshake.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hostlink/bus_abi.h"
+
+namespace host {
+
+class Bus {
+ public:
+  static Bus& Instance();
+
+  // Host modules are traced; plug-ins are not.
+  void Register(const std::string& name, PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer,
+                bool hostModule);
+  void Unregister(const std::string& name);
+  bool Has(const std::string& name) const;
+
+  // The handshake with a plug-in's DoDataTransfer. On success the plug-in is registered under the
+  // name it gave and that name is returned; on failure the returned name is empty and error says
+  // why.
+  std::string Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, std::string& error);
+
+  // Prints one line per call that reaches a host module: "<ms since start> <module> <command>
+  // <entry 0> <entry 1> ...". Null stops tracing.
+  void SetTrace(std::FILE* out, DWORD startTick);
+
+  // The bus entry points that plug-ins call.
+  static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
+                                   char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
+  static int WINAPI SADoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
+                                     char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
+
+ private:
+  struct Module {
+    std::string name;
+    PFN_DATA_TRANSFER doTransfer;
+    PFN_DATA_TRANSFER saTransfer;
+    bool hostModule;
+  };
+
+  int Deliver(bool standAlone, const char* pszModule, const char* pszFunction, CParamList* pParamList,
+              char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
+  const Module* Find(const char* name) const;
+  void TraceCall(const char* module, const char* function, const CParamList* params) const;
+
+  std::vector<Module> modules_;
+  std::FILE* trace_ = nullptr;
+  DWORD traceStart_ = 0;
+};
+
+// Copies text into a caller's error buffer: at most size - 1 bytes and a terminator.
+void ReportBusError(char* buffer, int size, const std::string& text);
+
+}  // namespace host

@@ -1,0 +1,32 @@
+// A plug-in module loaded with LoadLibraryA and linked to the host bus.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hostlink/bus_abi.h"
+
+namespace host {
+
+class Plugin {
+ public:
+  // Loads the module, finds its two bus entry points and links it to the bus. Null on failure,
+  // with error naming the problem.
+  static std::unique_ptr<Plugin> Load(const std::string& path, std::string& error);
+  ~Plugin();
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  explicit Plugin(HMODULE module) : module_(module) {}
+
+  HMODULE module_;
+  std::string name_;
+};
+
+// The plug-in that the host loads when none is named: libveilpane.so beside the host's lib/.
+std::string DefaultPluginPath();
+
+}  // namespace host

@@ -1,0 +1,77 @@
+// Scripted runs: one command a line, '#' starts a comment line. The script drives the UI thread's
+// message loop in virtual time as its idle driver, so it keeps working inside nested loops.
+//
+//   wait MS        advance virtual time by MS, running the message loop
+//   key NAME       a key down and up (a virtual-key name such as RETURN, or a code such as 0x41)
+//   move X Y       move the mouse to screen coordinates X, Y
+//   click X Y      move there, then press and release the left button
+//   timeout MS     send "_Initialize" with MS again (a new timeout, the idle clock restarts)
+//
+// The run ends after the last line.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace host {
+
+class ScriptRunner;
+using ScriptAction = std::function<void(ScriptRunner&)>;
+// Turns a verb's arguments into its action, or says in error what is wrong with them.
+using ScriptVerb = std::function<std::optional<ScriptAction>(const std::vector<std::string>& args, std::string& error)>;
+
+class ScriptVerbs {
+ public:
+  void Add(const std::string& name, ScriptVerb verb) { verbs_[name] = std::move(verb); }
+  const ScriptVerb* Find(const std::string& name) const;
+
+ private:
+  std::map<std::string, ScriptVerb> verbs_;
+};
+
+// wait, key, move, click; timeout calls reinitialize with its milliseconds.
+ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize);
+
+struct ScriptStep {
+  int line;
+  ScriptAction action;
+};
+
+// Parses the whole script before anything runs. False with "line N: ..." in error.
+bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps,
+                 std::string& error);
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+// Strict decimal numbers: the whole text, within [min, max].
+bool ParseNumber(const std::string& text, long long min, long long max, long long& value);
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  // Becomes the calling thread's idle driver; posts WM_QUIT after the last step.
+  void Install();
+  // Lets virtual time run for ms before the next step.
+  void WaitFor(DWORD ms);
+
+ private:
+  static BOOL CALLBACK Drive(void* self);
+  BOOL Step();
+
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  DWORD waitUntil_ = 0;
+  bool waiting_ = false;
+  bool installed_ = false;
+  bool done_ = false;
+};
+
+}  // namespace host

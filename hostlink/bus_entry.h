@@ -1,0 +1,23 @@
+// The host bus as this module sees it: the two exported entry points, the link record that the
+// handshake fills, and this module's identity on the bus.
+#pragma once
+
+#include <windows.h>
+
+#include "hostlink/bus_abi.h"
+
+#define VEILPANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The interface module's entry points; null until the handshake.
+struct DllLinkInfo {
+  PFN_DATA_TRANSFER m_pfnDoDataTransfer;
+  PFN_DATA_TRANSFER m_pfnSADoDataTransfer;
+};
+
+inline constexpr char kModuleIdentity[] = "_Veilpane";
+
+VEILPANE_EXPORT int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
+                                          char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
+VEILPANE_EXPORT int WINAPI SADoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
+                                            char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
+VEILPANE_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved);

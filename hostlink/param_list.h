@@ -1,0 +1,37 @@
+// The parameter list that every bus call carries: a list of short byte strings in a memory block
+// of fixed-size slots. The block layout is shared by every module of the host:
+//
+//   offset 0   capacity (32-bit): number of 1024-byte slots in the block
+//   offset 4   count (32-bit): number of slots in use, in the order they were added
+//   offset 8   the slots; slot i at 8 + 1024 * i, one NUL-terminated string of at most 1023 bytes
+//
+// Blocks come from GlobalAlloc(GPTR) and grow linearly by m_nGrowBy slots.
+#pragma once
+
+#include <windows.h>
+
+class CParamList {
+ public:
+  static constexpr UINT kSlotSize = 1024;
+  static constexpr UINT kHeaderSize = 8;
+  static constexpr UINT kMaxEntryLength = kSlotSize - 1;
+
+  explicit CParamList(UINT nGrowBy = 10) : m_pBlock(nullptr), m_nGrowBy(nGrowBy) {}
+  ~CParamList() { Free(); }
+  CParamList(const CParamList&) = delete;
+  CParamList& operator=(const CParamList&) = delete;
+
+  // Appends a copy of s; 1 on success, 0 when s is null, longer than 1023 bytes, or memory runs
+  // out (the list is then unchanged).
+  int Add(const char* s);
+  // Appends n as decimal text.
+  int AddLong(long n);
+  // The string in slot i, or null when there is no such entry. Valid until the next Add that
+  // grows the block, or Free.
+  const char* GetAt(int i) const;
+  int GetCount() const;
+  void Free();
+
+  void* m_pBlock;
+  UINT m_nGrowBy;
+};

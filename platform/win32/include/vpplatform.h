@@ -1,0 +1,48 @@
+// Platform services that have no Win32 counterpart: the virtual clock, fault injection, raw input
+// injection for display backends and tests, and the idle driver of scripted runs. Product code
+// above the platform uses none of this except the host's run control.
+#pragma once
+
+#include "windows.h"
+
+extern "C" {
+
+// The tick clock. Real by default: monotonic milliseconds, wrapping at 2^32. In virtual mode it
+// starts at dwStart and moves only when advanced, explicitly or by an idle GetMessageA that
+// jumps to the calling thread's next timer.
+void WINAPI VpUseVirtualClock(DWORD dwStart);
+void WINAPI VpUseRealClock(void);
+BOOL WINAPI VpIsClockVirtual(void);
+void WINAPI VpAdvanceClock(DWORD dwMilliseconds);
+
+// The due time of the calling thread's next timer; FALSE when it has none.
+BOOL WINAPI VpGetNextTimerDue(DWORD* pdwDue);
+
+// Called by GetMessageA on this thread when, in virtual time, it has nothing to deliver. The
+// driver may post, inject input or advance the clock and returns TRUE to have the queue looked at
+// again; FALSE lets GetMessageA advance the clock to the next timer. Null removes the driver.
+typedef BOOL(CALLBACK* VPIDLEDRIVER)(void* pContext);
+void WINAPI VpSetIdleDriver(VPIDLEDRIVER pfnDriver, void* pContext);
+
+// GlobalAlloc fault injection: after nSkip more successful allocations, the next nFail fail with
+// ERROR_NOT_ENOUGH_MEMORY. VpFailGlobalAlloc(0, 0) switches it off.
+void WINAPI VpFailGlobalAlloc(int nSkip, int nFail);
+// Number of GlobalAlloc blocks not yet freed, for leak checks.
+LONG WINAPI VpGlobalAllocLiveCount(void);
+
+// Raw input, delivered to the input thread as Windows delivers hardware input. The input thread
+// is the process's main thread unless set otherwise.
+void WINAPI VpSetInputThread(DWORD dwThreadId);
+void WINAPI VpInjectKey(BYTE bVirtualKey, WORD wScanCode, BOOL bDown);
+void WINAPI VpInjectMouseMove(LONG x, LONG y);
+// nButton: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; at the current cursor position.
+void WINAPI VpInjectMouseButton(int nButton, BOOL bDown);
+
+// Live-object counts for leak checks.
+LONG WINAPI VpLiveTimerCount(void);
+LONG WINAPI VpLiveHookCount(void);
+LONG WINAPI VpLiveKernelObjectCount(void);
+
+// The loader's own text for the last failed LoadLibraryA on this thread (empty when none).
+LPCSTR WINAPI VpGetLoaderErrorText(void);
+}

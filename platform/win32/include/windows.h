@@ -1,0 +1,8 @@
+// The Win32 API subset that veilpane uses: types, KERNEL32, USER32 (and, later, GDI32).
+// Declarations follow the documented API: names, signatures, constants and type widths.
+#pragma once
+
+#include "win32/types.h"
+#include "win32/kernel32.h"
+#include "win32/user32.h"
+#include "win32/crt.h"

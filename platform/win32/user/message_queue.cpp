@@ -1,0 +1,305 @@
+// Per-thread message queues: posting, retrieval in the documented order (posted messages, the
+// quit message, input, timers), waiting, and dispatching of window-less timer messages.
+#include <chrono>
+#include <unordered_map>
+
+#include "user_internal.h"
+#include "vpplatform.h"
+
+namespace vp {
+namespace {
+
+struct Registry {
+  std::mutex lock;
+  std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+};
+
+Registry& Queues() {
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+// Ends a thread's queue, timers and hooks when the thread exits.
+struct ThreadQueueHolder {
+  std::shared_ptr<ThreadQueue> queue;
+  VPIDLEDRIVER driver = nullptr;
+  void* driverContext = nullptr;
+  ~ThreadQueueHolder() {
+    if (!queue) return;
+    const DWORD id = queue->threadId;
+    RemoveThreadTimers(id);
+    RemoveThreadHooks(id);
+    Registry& r = Queues();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.queues.erase(id);
+  }
+};
+
+thread_local ThreadQueueHolder t_holder;
+
+bool InRange(UINT message, UINT low, UINT high) {
+  if (low == 0 && high == 0) return true;
+  return message >= low && message <= high;
+}
+
+bool MatchesWindow(HWND msgHwnd, HWND filter) {
+  if (filter == nullptr) return true;
+  if (filter == reinterpret_cast<HWND>(-1)) return msgHwnd == nullptr;
+  return msgHwnd == filter;
+}
+
+bool IsKeyMessage(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
+
+// Looks for one message; hooks may discard input, so the caller loops while `again` is set.
+bool TryRetrieve(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool remove, bool& again) {
+  again = false;
+  RawInput event;
+  MSG msg{};
+  {
+    std::lock_guard<std::mutex> guard(q.lock);
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+      if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, low, high)) {
+        *out = *it;
+        if (remove) q.posted.erase(it);
+        return true;
+      }
+    }
+    if (q.quit) {
+      // Retrieved whatever the filter says, as the documentation of PeekMessage states.
+      *out = MSG{};
+      out->message = WM_QUIT;
+      out->wParam = static_cast<WPARAM>(q.quitCode);
+      out->time = GetTickCount();
+      if (remove) q.quit = false;
+      return true;
+    }
+    if (q.input.empty()) goto timers;
+    event = q.input.front();
+    msg = InputToMessage(q, event);
+    if (!MatchesWindow(msg.hwnd, hwnd) || !InRange(msg.message, low, high)) goto timers;
+  }
+  {
+    // Hooks run without the queue lock: they may post, set timers or inject input.
+    const int code = remove ? HC_ACTION : HC_NOREMOVE;
+    LRESULT discard = 0;
+    if (IsKeyMessage(msg.message)) {
+      if (HasHooks(WH_KEYBOARD, q.threadId)) discard = CallHookChain(WH_KEYBOARD, code, msg.wParam, msg.lParam);
+    } else if (HasHooks(WH_MOUSE, q.threadId)) {
+      MOUSEHOOKSTRUCT info{};
+      info.pt = event.pt;
+      info.hwnd = msg.hwnd;
+      info.wHitTestCode = 1;  // HTCLIENT
+      discard = CallHookChain(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info));
+    }
+    std::lock_guard<std::mutex> guard(q.lock);
+    // Only this thread takes input from its queue, so the front is still this event.
+    if (discard || remove) q.input.pop_front();
+    if (discard) {
+      again = true;
+      return false;
+    }
+    if (remove) ApplyDeliveredInput(q, event);
+    *out = msg;
+    return true;
+  }
+timers:
+  if (InRange(WM_TIMER, low, high) && TakeDueTimer(q.threadId, hwnd, remove, out)) return true;
+  return false;
+}
+
+bool Retrieve(ThreadQueue& q, MSG* msg, HWND hwnd, UINT low, UINT high, bool remove) {
+  bool again = true;
+  while (again) {
+    if (TryRetrieve(q, msg, hwnd, low, high, remove, again)) {
+      if (remove) {
+        q.lastMessageTime = msg->time;
+        q.lastMessagePos = msg->pt;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits until something may have arrived: in virtual time, runs the idle driver or jumps to the
+// next timer; in real time, sleeps until a post, input or the next timer.
+void WaitForWork(ThreadQueue& q, unsigned long seen) {
+  DWORD due = 0;
+  const bool hasTimer = NextTimerDue(q.threadId, &due);
+  if (VpIsClockVirtual()) {
+    if (t_holder.driver && t_holder.driver(t_holder.driverContext)) return;
+    if (hasTimer) {
+      const DWORD now = GetTickCount();
+      if (static_cast<int32_t>(due - now) > 0) VpAdvanceClock(due - now);
+      return;
+    }
+    std::unique_lock<std::mutex> guard(q.lock);
+    q.changed.wait(guard, [&] { return q.generation != seen; });
+    return;
+  }
+  std::unique_lock<std::mutex> guard(q.lock);
+  if (!hasTimer) {
+    q.changed.wait(guard, [&] { return q.generation != seen; });
+    return;
+  }
+  const int32_t left = static_cast<int32_t>(due - GetTickCount());
+  if (left > 0) q.changed.wait_for(guard, std::chrono::milliseconds(left), [&] { return q.generation != seen; });
+}
+
+unsigned long Generation(ThreadQueue& q) {
+  std::lock_guard<std::mutex> guard(q.lock);
+  return q.generation;
+}
+
+bool Post(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg{};
+  msg.hwnd = hwnd;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = GetTickCount();
+  GetCursorPos(&msg.pt);
+  std::lock_guard<std::mutex> guard(q.lock);
+  q.posted.push_back(msg);
+  Signal(q);
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<ThreadQueue> QueueOf(DWORD threadId, bool create) {
+  Registry& r = Queues();
+  std::lock_guard<std::mutex> guard(r.lock);
+  auto it = r.queues.find(threadId);
+  if (it != r.queues.end()) return it->second;
+  if (!create) return nullptr;
+  auto q = std::make_shared<ThreadQueue>(threadId);
+  r.queues.emplace(threadId, q);
+  return q;
+}
+
+ThreadQueue& CurrentQueue() {
+  if (!t_holder.queue) t_holder.queue = QueueOf(GetCurrentThreadId(), true);
+  return *t_holder.queue;
+}
+
+void Signal(ThreadQueue& q) {
+  ++q.generation;
+  q.changed.notify_all();
+}
+
+void WakeAllQueues() {
+  Registry& r = Queues();
+  std::lock_guard<std::mutex> guard(r.lock);
+  for (auto& entry : r.queues) {
+    std::lock_guard<std::mutex> queueGuard(entry.second->lock);
+    Signal(*entry.second);
+  }
+}
+
+}  // namespace vp
+
+extern "C" {
+
+BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<vp::ThreadQueue> q = vp::QueueOf(idThread, false);
+  if (!q) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  return vp::Post(*q, nullptr, Msg, wParam, lParam) ? TRUE : FALSE;
+}
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd == nullptr) return vp::Post(vp::CurrentQueue(), nullptr, Msg, wParam, lParam) ? TRUE : FALSE;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);  // no window exists that could own this handle
+  return FALSE;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+  if (!lpMsg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  vp::ThreadQueue& q = vp::CurrentQueue();
+  return vp::Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (!lpMsg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  vp::ThreadQueue& q = vp::CurrentQueue();
+  for (;;) {
+    const unsigned long seen = vp::Generation(q);
+    if (vp::Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+    vp::WaitForWork(q, seen);
+  }
+}
+
+BOOL WINAPI WaitMessage(void) {
+  vp::ThreadQueue& q = vp::CurrentQueue();
+  const unsigned long seen = vp::Generation(q);
+  MSG msg;
+  if (vp::Retrieve(q, &msg, nullptr, 0, 0, false)) return TRUE;
+  vp::WaitForWork(q, seen);
+  return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+  vp::ThreadQueue& q = vp::CurrentQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  q.quit = true;
+  q.quitCode = nExitCode;
+  vp::Signal(q);
+}
+
+LONG WINAPI GetMessageTime(void) { return static_cast<LONG>(vp::CurrentQueue().lastMessageTime); }
+
+DWORD WINAPI GetMessagePos(void) {
+  const POINT& pt = vp::CurrentQueue().lastMessagePos;
+  return static_cast<DWORD>(MAKELONG(pt.x, pt.y));
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
+  if (!lpMsg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0) {
+    // Only a procedure that belongs to one of this thread's timers is called: a forged WM_TIMER
+    // cannot make the thread jump to an arbitrary address.
+    auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+    if (vp::IsTimerProcOf(GetCurrentThreadId(), lpMsg->hwnd, lpMsg->wParam, proc))
+      proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, GetTickCount());
+    return 0;
+  }
+  if (lpMsg->hwnd != nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return 0;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+  if (!lpMsg) return FALSE;
+  const UINT m = lpMsg->message;
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN) return (m == WM_KEYUP || m == WM_SYSKEYUP) ? TRUE : FALSE;
+  vp::ThreadQueue& q = vp::CurrentQueue();
+  const UINT ch = vp::CharacterOfKey(static_cast<UINT>(lpMsg->wParam), q.keyState);
+  if (ch != 0) vp::Post(q, lpMsg->hwnd, m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch, lpMsg->lParam);
+  return TRUE;
+}
+
+void WINAPI VpSetIdleDriver(VPIDLEDRIVER pfnDriver, void* pContext) {
+  vp::CurrentQueue();
+  vp::t_holder.driver = pfnDriver;
+  vp::t_holder.driverContext = pContext;
+}
+
+BOOL WINAPI VpGetNextTimerDue(DWORD* pdwDue) {
+  DWORD due = 0;
+  if (!vp::NextTimerDue(GetCurrentThreadId(), &due)) return FALSE;
+  if (pdwDue) *pdwDue = due;
+  return TRUE;
+}
+
+}  // extern "C"
