@@ -4,9 +4,10 @@
 
 namespace {
 
+// A plain static: this library may be unloaded together with the last module that uses it.
 std::recursive_mutex& ChainLock() {
-  static std::recursive_mutex* lock = new std::recursive_mutex;
-  return *lock;
+  static std::recursive_mutex lock;
+  return lock;
 }
 
 }  // namespace
