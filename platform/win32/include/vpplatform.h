@@ -46,3 +46,18 @@ LONG WINAPI VpLiveKernelObjectCount(void);
 // The loader's own text for the last failed LoadLibraryA on this thread (empty when none).
 LPCSTR WINAPI VpGetLoaderErrorText(void);
 }
+
+extern "C" {
+
+// GDI: the number of live objects of a type (OBJ_BITMAP, OBJ_BRUSH, OBJ_DC, OBJ_MEMDC, OBJ_FONT,
+// OBJ_PEN, OBJ_REGION; 0 for all), stock objects not counted.
+LONG WINAPI VpLiveGdiObjectCount(DWORD dwType);
+
+// Writes a bitmap, or what a DC draws on, to a PNG file.
+BOOL WINAPI VpWriteBitmapPng(HBITMAP hBitmap, LPCSTR lpszPath);
+BOOL WINAPI VpWriteDcPng(HDC hdc, LPCSTR lpszPath);
+
+// A bitmap from the bytes of a BMP file (BITMAPFILEHEADER first): 1, 4, 8, 24 and 32 bits per
+// pixel, uncompressed. NULL for anything else.
+HBITMAP WINAPI VpCreateBitmapFromBmp(const void* pData, DWORD cbData);
+}

@@ -1,0 +1,181 @@
+// The GDI object model shared by the areas of GDI32 (objects and DCs, drawing, blits, text) and,
+// later, the window manager's window and screen DCs. Not part of the API.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "gdi/region.h"
+#include "internal.h"
+
+namespace vp::gdi {
+
+// Pixels in memory are 32-bit words 0x00RRGGBB: the byte order of a 32-bpp DIB (blue, green, red,
+// unused). COLORREF is 0x00BBGGRR; these convert between the two.
+inline uint32_t ToPixel(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+inline COLORREF ToColor(uint32_t p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+
+constexpr uint32_t kBlack = 0x000000u;
+constexpr uint32_t kWhite = 0xFFFFFFu;
+
+// Pixel memory that a DC draws on. Row y starts at bits + y * stride (stride in pixels; negative
+// for bottom-up DIB sections). A monochrome surface holds only kBlack and kWhite.
+struct Surface {
+  uint32_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+  ptrdiff_t stride = 0;
+  bool monochrome = false;
+
+  uint32_t* Row(int y) const { return bits + y * stride; }
+  RECT Bounds() const { return RECT{0, 0, width, height}; }
+};
+
+// The nearest colour that a surface can hold.
+inline uint32_t Quantize(const Surface& s, uint32_t pixel) {
+  if (!s.monochrome) return pixel & 0xFFFFFFu;
+  const unsigned sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+  return sum >= 3 * 128 ? kWhite : kBlack;
+}
+
+enum class Kind : DWORD {
+  Pen = OBJ_PEN,
+  Brush = OBJ_BRUSH,
+  Dc = OBJ_DC,
+  Font = OBJ_FONT,
+  Bitmap = OBJ_BITMAP,
+  Region = OBJ_REGION,
+  MemDc = OBJ_MEMDC,
+};
+
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const Kind kind;
+  bool stock = false;          // never deleted
+  int selections = 0;          // DCs that have it selected
+  bool deletePending = false;  // DeleteObject while selected: deleted once no DC selects it
+};
+
+struct BitmapObject : Object {
+  BitmapObject(int w, int h, int bitsPixel);
+  Surface surface();
+
+  int width;
+  int height;
+  int bitsPixel;                  // 1 or 32
+  std::vector<uint32_t> storage;  // top-down rows of width pixels
+  bool bottomUp = false;          // a DIB section with a positive height: memory rows bottom-up
+};
+
+struct BrushObject : Object {
+  BrushObject() : Object(Kind::Brush) {}
+  UINT style = BS_SOLID;
+  COLORREF color = 0;
+};
+
+struct PenObject : Object {
+  PenObject() : Object(Kind::Pen) {}
+  int style = PS_SOLID;
+  int width = 1;
+  COLORREF color = 0;
+};
+
+struct RegionObject : Object {
+  RegionObject() : Object(Kind::Region) {}
+  Region region;
+};
+
+// A realised font: glyphs and metrics. Defined by the text area.
+struct FontInstance;
+
+struct FontObject : Object {
+  FontObject() : Object(Kind::Font) {}
+  LOGFONTA logfont{};
+  std::shared_ptr<FontInstance> instance;  // realised on first use
+};
+
+// What a window or the screen gives a DC to draw on, instead of a selected bitmap.
+struct DeviceTarget {
+  virtual ~DeviceTarget() = default;
+  virtual Surface surface() = 0;
+  // The part of the surface that the DC may touch, in device coordinates.
+  virtual Region visible() = 0;
+};
+
+struct DcState {
+  HGDIOBJ bitmap = nullptr;
+  HGDIOBJ brush = nullptr;
+  HGDIOBJ pen = nullptr;
+  HGDIOBJ font = nullptr;
+  COLORREF textColor = 0x000000;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  int stretchMode = BLACKONWHITE;
+  POINT viewportOrg{0, 0};
+  POINT penPos{0, 0};
+  std::optional<Region> clip;  // the application's clip region, device coordinates
+};
+
+struct DcObject : Object {
+  explicit DcObject(Kind k) : Object(k) {}
+  DcState state;
+  std::vector<DcState> saved;
+  std::shared_ptr<DeviceTarget> device;  // null for memory DCs
+};
+
+// Every GDI entry point holds this lock.
+std::recursive_mutex& Lock();
+
+// The handle table. Insert takes ownership and returns the new handle; Lookup yields null for a
+// bad or deleted handle, or one of another kind.
+HGDIOBJ Insert(std::unique_ptr<Object> object);
+Object* Lookup(HGDIOBJ handle);
+template <class T>
+T* LookupAs(HGDIOBJ handle, Kind kind) {
+  Object* o = Lookup(handle);
+  return (o && o->kind == kind) ? static_cast<T*>(o) : nullptr;
+}
+DcObject* LookupDc(HDC hdc);  // memory or window DC
+void Destroy(HGDIOBJ handle);
+
+// The DC's font object: the selected one, or the stock system font.
+FontObject* CurrentFont(DcObject& dc);
+// Where the DC draws, and the rectangles of it that it may touch (device coordinates).
+Surface TargetOf(DcObject& dc);
+Region DeviceClip(DcObject& dc);
+inline POINT ToDevice(const DcObject& dc, int x, int y) {
+  return POINT{x + dc.state.viewportOrg.x, y + dc.state.viewportOrg.y};
+}
+
+// Drawing helpers for the areas of GDI32, in device coordinates, clipped by DeviceClip.
+void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel);
+// Blends a coverage map (0: untouched ... 255: full colour) in the given colour onto the target
+// with its top-left at (x, y). On a monochrome target coverage of 128 and more sets the pixel.
+void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch,
+                   COLORREF color);
+
+// The stock fonts, made by the text area: SYSTEM_FONT, DEFAULT_GUI_FONT and the others.
+std::unique_ptr<FontObject> MakeStockFont(int index);
+
+}  // namespace vp::gdi
+
+namespace vp::gdi {
+// A stock object by GetStockObject index (made on first use).
+HGDIOBJ StockObject(int index);
+// The colour of a brush handle as FillRect takes it (a brush, or COLOR_ index + 1); false for a
+// bad or null brush.
+bool BrushColor(HBRUSH brush, COLORREF& color);
+}  // namespace vp::gdi
+
+namespace vp::gdi {
+// Selects a clip region (device coordinates) into the DC, or removes it; returns the region type
+// of what the DC may now touch.
+int SetClip(DcObject& dc, std::optional<Region> clip);
+}  // namespace vp::gdi
