@@ -55,6 +55,7 @@ bool TryRetrieve(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool 
   again = false;
   RawInput event;
   MSG msg{};
+  size_t index = 0;  // of the input event in q.input
   {
     std::lock_guard<std::mutex> guard(q.lock);
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
@@ -73,10 +74,14 @@ bool TryRetrieve(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool 
       if (remove) q.quit = false;
       return true;
     }
-    if (q.input.empty()) goto timers;
-    event = q.input.front();
-    msg = InputToMessage(q, event);
-    if (!MatchesWindow(msg.hwnd, hwnd) || !InRange(msg.message, low, high)) goto timers;
+    // The first input event that passes the filter: a keyboard range takes a key behind mouse
+    // input, and the other way round.
+    for (; index < q.input.size(); ++index) {
+      msg = InputToMessage(q, q.input[index]);
+      if (MatchesWindow(msg.hwnd, hwnd) && InRange(msg.message, low, high)) break;
+    }
+    if (index == q.input.size()) goto timers;
+    event = q.input[index];
   }
   {
     // Hooks run without the queue lock: they may post, set timers or inject input.
@@ -92,8 +97,9 @@ bool TryRetrieve(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool 
       discard = CallHookChain(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info));
     }
     std::lock_guard<std::mutex> guard(q.lock);
-    // Only this thread takes input from its queue, so the front is still this event.
-    if (discard || remove) q.input.pop_front();
+    // Only this thread takes input from its queue and others only append, so the event is still
+    // at its index.
+    if (discard || remove) q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(index));
     if (discard) {
       again = true;
       return false;
