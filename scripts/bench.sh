@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the default preset (build/, RelWithDebInfo) and runs the benchmark programs. Figures
+# only: nothing here passes or fails on a time. Extra arguments go to every program, e.g.
+#
+#   scripts/bench.sh --benchmark_filter=HookedKey
+#   scripts/bench.sh --benchmark_format=json
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+scripts/setup.sh
+
+cmake --preset default
+cmake --build build --target bench_bus
+
+for program in build/bin/bench_bus; do
+  echo "== ${program#build/bin/}"
+  "$program" "$@"
+done
