@@ -18,6 +18,7 @@ namespace {
 typedef BOOL(WINAPI* DllEntryProc)(HINSTANCE, DWORD, LPVOID);
 
 struct Module {
+  HMODULE handle = nullptr;  // never reused, so a stale handle cannot name a later module
   void* library = nullptr;
   std::string path;
   int references = 0;
@@ -28,6 +29,7 @@ struct Loader {
   std::recursive_mutex lock;  // a DLL entry may load further modules
   std::vector<Module*> modules;
   Module executable;
+  uintptr_t nextHandle = 0x10000;
 };
 
 Loader& State() {
@@ -39,7 +41,7 @@ thread_local std::string t_loaderError;
 
 Module* Find(HMODULE h) {
   for (Module* m : State().modules)
-    if (reinterpret_cast<HMODULE>(m) == h) return m;
+    if (m->handle == h) return m;
   return nullptr;
 }
 
@@ -101,10 +103,12 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
     if (m->library == library) {
       dlclose(library);  // dlopen counted it again; our own count is enough
       ++m->references;
-      return reinterpret_cast<HMODULE>(m);
+      return m->handle;
     }
   }
   auto* module = new Module;
+  module->handle = reinterpret_cast<HMODULE>(loader.nextHandle);
+  loader.nextHandle += 0x10;
   module->library = library;
   char resolved[PATH_MAX];
   module->path = realpath(lpLibFileName, resolved) ? resolved : lpLibFileName;
@@ -112,7 +116,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
   module->entry = reinterpret_cast<DllEntryProc>(dlsym(library, "DllMain"));
   loader.modules.push_back(module);
 
-  HMODULE handle = reinterpret_cast<HMODULE>(module);
+  HMODULE handle = module->handle;
   if (module->entry && !module->entry(handle, DLL_PROCESS_ATTACH, nullptr)) {
     // As on Windows: a refused attach is followed by a detach, and the module is unloaded.
     module->entry(handle, DLL_PROCESS_DETACH, nullptr);
@@ -171,7 +175,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
     const std::string& p = m->path;
     const size_t slash = p.rfind('/');
     const std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
-    if (p == lpModuleName || base == lpModuleName) return reinterpret_cast<HMODULE>(m);
+    if (p == lpModuleName || base == lpModuleName) return m->handle;
   }
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;

@@ -128,28 +128,26 @@ bool Retrieve(ThreadQueue& q, MSG* msg, HWND hwnd, UINT low, UINT high, bool rem
 }
 
 // Waits until something may have arrived: in virtual time, runs the idle driver or jumps to the
-// next timer; in real time, sleeps until a post, input or the next timer.
+// next timer; in real time, sleeps until a post, input or the next timer. A timer that is due
+// already was left out by the caller's filter, so it is no reason to wake up.
 void WaitForWork(ThreadQueue& q, unsigned long seen) {
   DWORD due = 0;
-  const bool hasTimer = NextTimerDue(q.threadId, &due);
+  const DWORD now = GetTickCount();
+  const bool timerAhead = NextTimerDue(q.threadId, &due) && static_cast<int32_t>(due - now) > 0;
   if (VpIsClockVirtual()) {
     if (t_holder.driver && t_holder.driver(t_holder.driverContext)) return;
-    if (hasTimer) {
-      const DWORD now = GetTickCount();
-      if (static_cast<int32_t>(due - now) > 0) VpAdvanceClock(due - now);
+    if (timerAhead) {
+      VpAdvanceClock(due - now);
       return;
     }
-    std::unique_lock<std::mutex> guard(q.lock);
-    q.changed.wait(guard, [&] { return q.generation != seen; });
-    return;
   }
   std::unique_lock<std::mutex> guard(q.lock);
-  if (!hasTimer) {
-    q.changed.wait(guard, [&] { return q.generation != seen; });
-    return;
+  auto arrived = [&] { return q.generation != seen; };
+  if (timerAhead && !VpIsClockVirtual()) {
+    q.changed.wait_for(guard, std::chrono::milliseconds(static_cast<int32_t>(due - now)), arrived);
+  } else {
+    q.changed.wait(guard, arrived);
   }
-  const int32_t left = static_cast<int32_t>(due - GetTickCount());
-  if (left > 0) q.changed.wait_for(guard, std::chrono::milliseconds(left), [&] { return q.generation != seen; });
 }
 
 unsigned long Generation(ThreadQueue& q) {

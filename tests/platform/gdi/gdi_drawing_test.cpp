@@ -1,0 +1,297 @@
+// Drawing by pixels: fills, frames, lines, raster operations, clipping, stretching, monochrome
+// conversion, regions and frame controls.
+#include <gtest/gtest.h>
+#include <vpplatform.h>
+
+#include <vector>
+
+#include "canvas.h"
+
+namespace {
+
+class Brush {
+ public:
+  explicit Brush(COLORREF c) : h_(CreateSolidBrush(c)) {}
+  ~Brush() { DeleteObject(h_); }
+  operator HBRUSH() const { return h_; }
+
+ private:
+  HBRUSH h_;
+};
+
+void FillBox(HDC dc, int l, int t, int r, int b, COLORREF c) {
+  Brush brush(c);
+  RECT rect{l, t, r, b};
+  FillRect(dc, &rect, brush);
+}
+
+TEST(GdiDrawingTest, FillRectCoversLeftTopAndExcludesRightBottom) {
+  Canvas canvas(6, 6);
+  FillBox(canvas.dc(), 1, 2, 4, 5, 0x0000FF);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 4 && y >= 2 && y < 5;
+      EXPECT_TRUE(canvas.Is(x, y, inside ? 0x0000FF : 0xFFFFFF));
+    }
+  // A system colour index plus one stands for that colour's brush.
+  RECT all{0, 0, 6, 6};
+  FillRect(canvas.dc(), &all, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  EXPECT_TRUE(canvas.Is(5, 5, 0xC8D0D4));
+}
+
+TEST(GdiDrawingTest, FrameRectRectangleAndLines) {
+  Canvas canvas(8, 8);
+  HDC dc = canvas.dc();
+  Brush black(0);
+  RECT frame{1, 1, 5, 4};
+  FrameRect(dc, &frame, black);
+  EXPECT_TRUE(canvas.Is(1, 1, 0));
+  EXPECT_TRUE(canvas.Is(4, 3, 0));
+  EXPECT_TRUE(canvas.Is(2, 2, 0xFFFFFF));
+  EXPECT_TRUE(canvas.Is(5, 1, 0xFFFFFF));
+
+  canvas.Fill(0xFFFFFF);
+  Brush green(0x00FF00);
+  HGDIOBJ oldBrush = SelectObject(dc, green);
+  Rectangle(dc, 0, 0, 4, 4);  // black pen outline, green inside
+  EXPECT_TRUE(canvas.Is(3, 3, 0));
+  EXPECT_TRUE(canvas.Is(1, 1, 0x00FF00));
+  EXPECT_TRUE(canvas.Is(4, 4, 0xFFFFFF));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 4, 4, 8, 8);  // without a pen: one pixel smaller
+  EXPECT_TRUE(canvas.Is(6, 6, 0x00FF00));
+  EXPECT_TRUE(canvas.Is(7, 7, 0xFFFFFF));
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+
+  canvas.Fill(0xFFFFFF);
+  MoveToEx(dc, 0, 0, nullptr);
+  LineTo(dc, 4, 0);  // the end point is not drawn
+  EXPECT_TRUE(canvas.Is(3, 0, 0));
+  EXPECT_TRUE(canvas.Is(4, 0, 0xFFFFFF));
+  LineTo(dc, 4, 4);
+  EXPECT_TRUE(canvas.Is(4, 0, 0));
+  EXPECT_TRUE(canvas.Is(4, 3, 0));
+  EXPECT_TRUE(canvas.Is(4, 4, 0xFFFFFF));
+}
+
+TEST(GdiDrawingTest, RasterOperationsFollowTheirTruthTables) {
+  const COLORREF P = 0x00CC33AA, S = 0x00F0F00F, D = 0x00FF00AA;
+  const struct {
+    DWORD rop;
+    COLORREF expected;
+  } cases[] = {
+      {SRCCOPY, S},
+      {SRCAND, S & D},
+      {SRCPAINT, S | D},
+      {SRCINVERT, S ^ D},
+      {SRCERASE, S & ~D & 0xFFFFFF},
+      {NOTSRCCOPY, ~S & 0xFFFFFF},
+      {NOTSRCERASE, ~(S | D) & 0xFFFFFF},
+      {MERGECOPY, P & S},
+      {MERGEPAINT, (~S | D) & 0xFFFFFF},
+      {PATCOPY, P},
+      {PATINVERT, P ^ D},
+      {PATPAINT, (P | ~S | D) & 0xFFFFFF},
+      {DSTINVERT, ~D & 0xFFFFFF},
+      {BLACKNESS, 0},
+      {WHITENESS, 0xFFFFFF},
+      {0x00E20746, ((P & S) | (~S & D)) & 0xFFFFFF},  // DSPDxax: the pattern where the source is set
+  };
+  Canvas source(1, 1, S);
+  Brush pattern(P);
+  for (const auto& c : cases) {
+    Canvas canvas(1, 1, D);
+    HGDIOBJ old = SelectObject(canvas.dc(), pattern);
+    EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 1, 1, source.dc(), 0, 0, c.rop));
+    EXPECT_TRUE(canvas.Is(0, 0, c.expected)) << std::hex << c.rop;
+    SelectObject(canvas.dc(), old);
+  }
+  Canvas canvas(1, 1, D);
+  HGDIOBJ old = SelectObject(canvas.dc(), pattern);
+  EXPECT_TRUE(PatBlt(canvas.dc(), 0, 0, 1, 1, PATINVERT));
+  EXPECT_TRUE(canvas.Is(0, 0, P ^ D));
+  EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 1, 1, SRCCOPY)) << "PatBlt takes no source";
+  SelectObject(canvas.dc(), old);
+}
+
+TEST(GdiDrawingTest, BitBltClipsAtEveryEdgeOfTheDestinationAndTheSource) {
+  Canvas source(3, 3, 0x0000FF);
+  const struct {
+    int x, y, srcX, srcY;
+  } cases[] = {{-2, 1, 0, 0}, {4, 1, 0, 0}, {1, -2, 0, 0}, {1, 4, 0, 0}, {1, 1, 2, 0}, {1, 1, 0, -2}};
+  for (const auto& c : cases) {
+    Canvas canvas(6, 6);
+    EXPECT_TRUE(BitBlt(canvas.dc(), c.x, c.y, 3, 3, source.dc(), c.srcX, c.srcY, SRCCOPY));
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const int sx = x - c.x + c.srcX, sy = y - c.y + c.srcY;
+        const bool copied = x >= c.x && x < c.x + 3 && y >= c.y && y < c.y + 3 && sx >= 0 && sx < 3 && sy >= 0 &&
+                            sy < 3;
+        EXPECT_TRUE(canvas.Is(x, y, copied ? 0x0000FF : 0xFFFFFF)) << c.x << "," << c.y << " from " << c.srcX;
+      }
+  }
+}
+
+TEST(GdiDrawingTest, ClipRegionViewportAndClipBox) {
+  Canvas canvas(8, 8);
+  HDC dc = canvas.dc();
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 8);
+  EXPECT_EQ(IntersectClipRect(dc, 2, 2, 6, 6), SIMPLEREGION);
+  EXPECT_EQ(ExcludeClipRect(dc, 3, 3, 4, 4), COMPLEXREGION);
+  FillBox(dc, 0, 0, 8, 8, 0);
+  EXPECT_EQ(GetPixel(dc, 1, 1), CLR_INVALID) << "outside the clip region";
+  EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+  EXPECT_TRUE(canvas.Is(1, 1, 0xFFFFFF));
+  EXPECT_TRUE(canvas.Is(2, 2, 0));
+  EXPECT_TRUE(canvas.Is(3, 3, 0xFFFFFF));
+  EXPECT_TRUE(canvas.Is(6, 6, 0xFFFFFF));
+
+  canvas.Fill(0xFFFFFF);
+  SetViewportOrgEx(dc, 3, 2, nullptr);
+  FillBox(dc, 0, 0, 1, 1, 0);
+  EXPECT_TRUE(canvas.Is(0, 0, 0)) << "read through the same origin";
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  EXPECT_TRUE(canvas.Is(3, 2, 0));
+  OffsetViewportOrgEx(dc, 4, 4, nullptr);
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, -4);
+  EXPECT_EQ(box.bottom, 4);
+
+  HRGN region = CreateRectRgn(0, 0, 2, 2);  // device coordinates, whatever the origin
+  EXPECT_EQ(SelectClipRgn(dc, region), SIMPLEREGION);
+  DeleteObject(region);  // the DC keeps a copy
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, -4);
+  EXPECT_EQ(box.right, -2);
+}
+
+TEST(GdiDrawingTest, RegionsCombine) {
+  HRGN a = CreateRectRgn(0, 0, 4, 4), b = CreateRectRgn(2, 2, 6, 6), out = CreateRectRgn(0, 0, 0, 0);
+  const struct {
+    int mode;
+    int type;
+    bool at11, at33, at55;
+  } cases[] = {
+      {RGN_AND, SIMPLEREGION, false, true, false},
+      {RGN_OR, COMPLEXREGION, true, true, true},
+      {RGN_XOR, COMPLEXREGION, true, false, true},
+      {RGN_DIFF, COMPLEXREGION, true, false, false},
+      {RGN_COPY, SIMPLEREGION, true, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.type) << c.mode;
+    EXPECT_EQ(PtInRegion(out, 1, 1), c.at11) << c.mode;
+    EXPECT_EQ(PtInRegion(out, 3, 3), c.at33) << c.mode;
+    EXPECT_EQ(PtInRegion(out, 5, 5), c.at55) << c.mode;
+  }
+  CombineRgn(out, a, b, RGN_AND);
+  RECT box;
+  EXPECT_EQ(GetRgnBox(out, &box), SIMPLEREGION);
+  EXPECT_TRUE(EqualRect(&box, std::vector<RECT>{{2, 2, 4, 4}}.data()));
+  EXPECT_EQ(CombineRgn(out, a, a, RGN_DIFF), NULLREGION);
+  EXPECT_EQ(CombineRgn(out, a, nullptr, RGN_AND), ERROR);
+  HRGN c = CreateRectRgn(0, 0, 4, 4);
+  EXPECT_TRUE(EqualRgn(a, c));
+  OffsetRgn(c, 1, 0);
+  EXPECT_FALSE(EqualRgn(a, c));
+
+  Canvas canvas(6, 6);
+  Brush red(0x0000FF);
+  CombineRgn(out, a, b, RGN_XOR);
+  FillRgn(canvas.dc(), out, red);
+  EXPECT_TRUE(canvas.Is(1, 1, 0x0000FF));
+  EXPECT_TRUE(canvas.Is(3, 3, 0xFFFFFF));
+  EXPECT_TRUE(canvas.Is(5, 5, 0x0000FF));
+  for (HRGN r : {a, b, c, out}) DeleteObject(r);
+}
+
+TEST(GdiDrawingTest, StretchBltReplicatesAndShrinksByTheStretchMode) {
+  Canvas source(2, 2);
+  SetPixel(source.dc(), 0, 0, 0x0000FF);
+  SetPixel(source.dc(), 1, 1, 0x000000);
+  Canvas big(4, 4, 0x00FF00);
+  EXPECT_TRUE(StretchBlt(big.dc(), 0, 0, 4, 4, source.dc(), 0, 0, 2, 2, SRCCOPY));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_TRUE(big.Is(x, y, source.At(x / 2, y / 2)));
+
+  // Shrinking 4 x 1 to 2 x 1: BLACKONWHITE keeps black (AND), WHITEONBLACK keeps white (OR),
+  // COLORONCOLOR drops pixels.
+  Canvas strip(4, 1);
+  SetPixel(strip.dc(), 1, 0, 0);  // white, black, white, white
+  const struct {
+    int mode;
+    COLORREF left, right;
+  } cases[] = {{BLACKONWHITE, 0, 0xFFFFFF}, {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF}, {COLORONCOLOR, 0xFFFFFF, 0xFFFFFF}};
+  for (const auto& c : cases) {
+    Canvas small(2, 1, 0x00FF00);
+    EXPECT_EQ(SetStretchBltMode(small.dc(), c.mode), BLACKONWHITE);
+    EXPECT_TRUE(StretchBlt(small.dc(), 0, 0, 2, 1, strip.dc(), 0, 0, 4, 1, SRCCOPY));
+    EXPECT_TRUE(small.Is(0, 0, c.left)) << c.mode;
+    EXPECT_TRUE(small.Is(1, 0, c.right)) << c.mode;
+  }
+
+  // A negative width mirrors.
+  Canvas mirrored(2, 2);
+  EXPECT_TRUE(StretchBlt(mirrored.dc(), 1, 0, -2, 2, source.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_TRUE(mirrored.Is(1, 0, 0x0000FF));
+  EXPECT_TRUE(mirrored.Is(0, 1, 0x000000));
+}
+
+TEST(GdiDrawingTest, MonochromeConversionUsesTheDcColours) {
+  Canvas colour(2, 1);
+  SetPixel(colour.dc(), 0, 0, 0x123456);
+  SetBkColor(colour.dc(), 0x123456);  // the source background becomes white
+  Canvas mono(2, 1, 0, 1);
+  EXPECT_TRUE(BitBlt(mono.dc(), 0, 0, 2, 1, colour.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(mono.Is(0, 0, 0xFFFFFF));
+  EXPECT_TRUE(mono.Is(1, 0, 0x000000));
+
+  Canvas target(2, 1);
+  SetTextColor(target.dc(), 0x0000FF);  // black bits
+  SetBkColor(target.dc(), 0x00FF00);    // white bits
+  EXPECT_TRUE(BitBlt(target.dc(), 0, 0, 2, 1, mono.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(target.Is(0, 0, 0x00FF00));
+  EXPECT_TRUE(target.Is(1, 0, 0x0000FF));
+  EXPECT_EQ(SetPixel(mono.dc(), 0, 0, 0x303030), 0u) << "a dark colour on monochrome is black";
+}
+
+TEST(GdiDrawingTest, FrameControlsInTheClassicLook) {
+  Canvas canvas(20, 20);
+  RECT button{0, 0, 20, 20};
+  ASSERT_TRUE(DrawFrameControl(canvas.dc(), &button, DFC_BUTTON, DFCS_BUTTONPUSH));
+  EXPECT_TRUE(canvas.Is(0, 0, 0xFFFFFF));     // outer top-left: highlight
+  EXPECT_TRUE(canvas.Is(19, 19, 0x404040));   // outer bottom-right: dark shadow
+  EXPECT_TRUE(canvas.Is(19, 0, 0x404040));    // the top-right corner goes to the bottom-right
+  EXPECT_TRUE(canvas.Is(18, 18, 0x808080));   // inner bottom-right: shadow
+  EXPECT_TRUE(canvas.Is(1, 1, 0xC8D0D4));     // inner top-left: 3-D light
+  EXPECT_TRUE(canvas.Is(10, 10, 0xC8D0D4));   // face
+  ASSERT_TRUE(DrawFrameControl(canvas.dc(), &button, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
+  EXPECT_TRUE(canvas.Is(0, 0, 0x808080));
+  EXPECT_TRUE(canvas.Is(19, 19, 0xFFFFFF));
+  EXPECT_TRUE(canvas.Is(1, 1, 0x404040));
+
+  RECT box{0, 0, 13, 13};
+  canvas.Fill(0x00FF00);
+  ASSERT_TRUE(DrawFrameControl(canvas.dc(), &box, DFC_BUTTON, DFCS_BUTTONCHECK));
+  EXPECT_TRUE(canvas.Is(6, 6, 0xFFFFFF));
+  EXPECT_TRUE(canvas.Is(0, 0, 0x808080));
+  ASSERT_TRUE(DrawFrameControl(canvas.dc(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE));
+  int marked = 0;
+  for (int y = 2; y < 11; ++y)
+    for (int x = 2; x < 11; ++x) marked += canvas.At(x, y) == 0x808080;
+  EXPECT_GT(marked, 10) << "a grey check mark on the button face";
+  EXPECT_TRUE(canvas.Is(2, 2, 0xC8D0D4));
+
+  canvas.Fill(0x00FF00);
+  RECT radio{0, 0, 12, 12};
+  ASSERT_TRUE(DrawFrameControl(canvas.dc(), &radio, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED));
+  EXPECT_TRUE(canvas.Is(0, 0, 0x00FF00)) << "outside the circle";
+  EXPECT_TRUE(canvas.Is(6, 6, 0x000000)) << "the dot";
+  EXPECT_TRUE(canvas.Is(6, 3, 0xFFFFFF));
+  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &radio, 1, 0)) << "only buttons";
+}
+
+}  // namespace

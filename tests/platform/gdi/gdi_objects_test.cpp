@@ -1,0 +1,238 @@
+// GDI objects and DCs: handles, selection, stock objects, saved states and leak counts.
+#include <gtest/gtest.h>
+#include <vpplatform.h>
+
+#include <cstring>
+
+#include "canvas.h"
+
+namespace {
+
+BITMAP BitmapInfo(HGDIOBJ bitmap) {
+  BITMAP bm{};
+  EXPECT_EQ(GetObjectA(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  return bm;
+}
+
+TEST(GdiObjectsTest, BadAndDeletedHandlesFailCleanly) {
+  HBRUSH brush = CreateSolidBrush(0x123456);
+  ASSERT_TRUE(DeleteObject(brush));
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_TRUE(DeleteDC(dc));
+  const HGDIOBJ bogus = reinterpret_cast<HGDIOBJ>(0xDEADBEE0);
+  for (HGDIOBJ h : {static_cast<HGDIOBJ>(brush), bogus, static_cast<HGDIOBJ>(nullptr)}) {
+    EXPECT_FALSE(DeleteObject(h));
+    EXPECT_EQ(GetObjectType(h), 0u);
+    EXPECT_EQ(GetObjectA(h, 0, nullptr), 0);
+  }
+  for (HDC d : {dc, static_cast<HDC>(bogus), static_cast<HDC>(nullptr)}) {
+    EXPECT_FALSE(DeleteDC(d));
+    EXPECT_EQ(SelectObject(d, GetStockObject(BLACK_BRUSH)), nullptr);
+    EXPECT_EQ(GetPixel(d, 0, 0), CLR_INVALID);
+    EXPECT_EQ(SetPixel(d, 0, 0, 0), CLR_INVALID);
+    EXPECT_EQ(SetTextColor(d, 0), CLR_INVALID);
+    EXPECT_FALSE(BitBlt(d, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
+    RECT r{0, 0, 1, 1};
+    EXPECT_EQ(FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+    EXPECT_EQ(GetClipBox(d, &r), ERROR);
+  }
+  Canvas canvas(2, 2);
+  EXPECT_EQ(SelectObject(canvas.dc(), brush), nullptr) << "a deleted brush";
+  EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 1, 1, dc, 0, 0, SRCCOPY)) << "a deleted source DC";
+}
+
+TEST(GdiObjectsTest, MemoryDcStartsWithAOneByOneMonochromeBitmap) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const BITMAP initial = BitmapInfo(GetCurrentObject(dc, OBJ_BITMAP));
+  EXPECT_EQ(initial.bmWidth, 1);
+  EXPECT_EQ(initial.bmHeight, 1);
+  EXPECT_EQ(initial.bmBitsPixel, 1);
+  EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(GetBkColor(dc), 0xFFFFFFu);
+  EXPECT_EQ(GetTextColor(dc), 0u);
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+
+  // The classic trap: a bitmap compatible with a fresh memory DC is monochrome.
+  HBITMAP mono = CreateCompatibleBitmap(dc, 8, 8);
+  EXPECT_EQ(BitmapInfo(mono).bmBitsPixel, 1);
+  HBITMAP colour = CreateCompatibleBitmap(nullptr, 8, 8);
+  EXPECT_EQ(BitmapInfo(colour).bmBitsPixel, 32);
+  EXPECT_EQ(BitmapInfo(colour).bmWidthBytes, 32);
+  SelectObject(dc, colour);
+  HBITMAP alike = CreateCompatibleBitmap(dc, 3, 2);
+  EXPECT_EQ(BitmapInfo(alike).bmBitsPixel, 32);
+  HBITMAP empty = CreateCompatibleBitmap(dc, 0, 5);
+  EXPECT_EQ(BitmapInfo(empty).bmWidth, 1);
+  EXPECT_EQ(BitmapInfo(empty).bmBitsPixel, 1);
+  EXPECT_EQ(CreateCompatibleBitmap(dc, -1, 5), nullptr);
+  DeleteDC(dc);
+  for (HBITMAP b : {mono, colour, alike, empty}) EXPECT_TRUE(DeleteObject(b));
+}
+
+TEST(GdiObjectsTest, BitmapIsSelectedIntoAtMostOneDcAndCannotBeDeletedThere) {
+  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 4);
+  HGDIOBJ original = SelectObject(a, bitmap);
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(SelectObject(b, bitmap), nullptr);
+  EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_EQ(SelectObject(a, original), bitmap);
+  EXPECT_NE(SelectObject(b, bitmap), nullptr) << "free again once deselected";
+  DeleteDC(b);
+  EXPECT_TRUE(DeleteObject(bitmap)) << "deleting the DC released it";
+  DeleteDC(a);
+}
+
+TEST(GdiObjectsTest, SelectedBrushDeletedLaterGoesWhenDeselected) {
+  const LONG brushes = VpLiveGdiObjectCount(OBJ_BRUSH);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBRUSH brush = CreateSolidBrush(0x00FF00);
+  HGDIOBJ previous = SelectObject(dc, brush);
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH)) << "still in use";
+  SelectObject(dc, previous);
+  EXPECT_EQ(GetObjectType(brush), 0u);
+  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes);
+  DeleteDC(dc);
+}
+
+TEST(GdiObjectsTest, StockObjectsAreSharedAndSurviveDeletion) {
+  const struct {
+    int index;
+    DWORD type;
+  } cases[] = {{WHITE_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH}, {BLACK_PEN, OBJ_PEN},
+               {NULL_PEN, OBJ_PEN},      {SYSTEM_FONT, OBJ_FONT},  {DEFAULT_GUI_FONT, OBJ_FONT}};
+  for (const auto& c : cases) {
+    HGDIOBJ h = GetStockObject(c.index);
+    ASSERT_NE(h, nullptr) << c.index;
+    EXPECT_EQ(GetStockObject(c.index), h);
+    EXPECT_EQ(GetObjectType(h), c.type);
+    EXPECT_TRUE(DeleteObject(h));
+    EXPECT_EQ(GetObjectType(h), c.type);
+  }
+  EXPECT_EQ(GetStockObject(9), nullptr);
+  LOGFONTA lf{};
+  ASSERT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf), static_cast<int>(sizeof lf));
+  EXPECT_LT(lf.lfHeight, 0);
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00C8D0D4u);
+  EXPECT_EQ(GetSysColorBrush(COLOR_WINDOW), GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(VpLiveGdiObjectCount(0), 0) << "stock objects are not counted";
+}
+
+TEST(GdiObjectsTest, SaveDcRestoresObjectsColoursAndClip) {
+  Canvas canvas(4, 4);
+  HDC dc = canvas.dc();
+  HBRUSH red = CreateSolidBrush(0x0000FF);
+  SetTextColor(dc, 0x111111);
+  const int level = SaveDC(dc);
+  EXPECT_EQ(level, 1);
+  SelectObject(dc, red);
+  SetTextColor(dc, 0x222222);
+  IntersectClipRect(dc, 0, 0, 1, 1);
+  EXPECT_EQ(SaveDC(dc), 2);
+  SetBkMode(dc, TRANSPARENT);
+  EXPECT_TRUE(RestoreDC(dc, -1));
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), red);
+  EXPECT_TRUE(RestoreDC(dc, level));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(GetTextColor(dc), 0x111111u);
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 4);
+  EXPECT_FALSE(RestoreDC(dc, 1)) << "nothing left to restore";
+  EXPECT_TRUE(DeleteObject(red));
+}
+
+TEST(GdiObjectsTest, CreatingAndDeletingLeavesTheCountsAsTheyWere) {
+  const LONG before = VpLiveGdiObjectCount(0);
+  for (int i = 0; i < 1000; ++i) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 3, 3);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HRGN region = CreateRectRgn(0, 0, 2, 2);
+    SelectClipRgn(dc, region);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    SaveDC(dc);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, old);
+    DeleteDC(dc);  // with a saved state still on it
+    DeleteObject(pen);
+    DeleteObject(region);
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(VpLiveGdiObjectCount(0), before);
+}
+
+TEST(GdiObjectsTest, DibSectionsAndDibitsShareTheDibRowOrder) {
+  for (LONG height : {-2, 2}) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    pixels[0] = 0x00112233;  // first row in memory: the top row when top-down
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    EXPECT_EQ(GetPixel(dc, 0, height < 0 ? 0 : 1), RGB(0x11, 0x22, 0x33)) << height;
+    SetPixel(dc, 1, 0, RGB(0xAA, 0xBB, 0xCC));
+    SelectObject(dc, old);
+    uint32_t out[4] = {};
+    EXPECT_EQ(GetDIBits(dc, dib, 0, 2, out, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(out[height < 0 ? 1 : 3], 0x00AABBCCu) << height;
+    out[0] = 0x00010203;
+    EXPECT_EQ(SetDIBits(dc, dib, 0, 2, out, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(pixels[0], 0x00010203u);
+    DeleteDC(dc);
+    DeleteObject(dib);
+  }
+}
+
+TEST(GdiObjectsTest, BitmapFromBmpBytes) {
+  // A 2 x 2, 24-bit, bottom-up BMP: rows padded to 8 bytes.
+  const unsigned char bmp[] = {
+      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                          // file header
+      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // info header
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,  // bottom row: red, green (blue, green, red order)
+      0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0,  // top row: blue, white
+  };
+  HBITMAP bitmap = VpCreateBitmapFromBmp(bmp, sizeof bmp);
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  EXPECT_EQ(VpCreateBitmapFromBmp(bmp, 60), nullptr) << "truncated pixel data";
+  EXPECT_EQ(VpCreateBitmapFromBmp(bmp, 10), nullptr);
+  EXPECT_EQ(VpCreateBitmapFromBmp(nullptr, 100), nullptr);
+}
+
+TEST(GdiObjectsTest, PngOfABitmap) {
+  Canvas canvas(3, 2, 0x00FF8040);
+  const std::string path = ::testing::TempDir() + "gdi_png_test.png";
+  ASSERT_TRUE(VpWriteDcPng(canvas.dc(), path.c_str()));
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
+  EXPECT_FALSE(VpWriteBitmapPng(nullptr, path.c_str()));
+}
+
+}  // namespace
