@@ -57,7 +57,26 @@ LONG WINAPI VpLiveGdiObjectCount(DWORD dwType);
 BOOL WINAPI VpWriteBitmapPng(HBITMAP hBitmap, LPCSTR lpszPath);
 BOOL WINAPI VpWriteDcPng(HDC hdc, LPCSTR lpszPath);
 
+// Text: the family name (UTF-8) of the installed face that draws the first character of a GBK
+// string in the DC's current font. FALSE for a bad DC, an empty string or a buffer too small.
+BOOL WINAPI VpGetGlyphFaceName(HDC hdc, LPCSTR lpString, int c, LPSTR lpszFace, int cchFace);
+
 // A bitmap from the bytes of a BMP file (BITMAPFILEHEADER first): 1, 4, 8, 24 and 32 bits per
 // pixel, uncompressed. NULL for anything else.
 HBITMAP WINAPI VpCreateBitmapFromBmp(const void* pData, DWORD cbData);
+}
+
+extern "C" {
+
+// USER32: windows that exist, for leak checks.
+LONG WINAPI VpLiveWindowCount(void);
+
+// Text input (an input method's result): each byte of the GBK string reaches the focus window as
+// a WM_CHAR, a double-byte character as two, lead byte first.
+void WINAPI VpInjectText(LPCSTR lpszText);
+
+// The screen: its size (set before the first window appears), composing it now, and a PNG of it.
+BOOL WINAPI VpSetScreenSize(int cx, int cy);
+BOOL WINAPI VpComposeScreen(void);
+BOOL WINAPI VpWriteScreenPng(LPCSTR lpszPath);
 }

@@ -1,0 +1,173 @@
+// Fonts: creation, LOGFONT heights and text metrics, extents, and which installed face draws what.
+#include <gtest/gtest.h>
+#include <vpplatform.h>
+
+#include <cstring>
+
+#include "text_support.h"
+
+namespace {
+
+TEST(FontTest, CreateKeepsTheLogfontAndRefusesNull) {
+  EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
+  HFONT font = CreateFontA(-13, 0, 0, 0, FW_BOLD, TRUE, FALSE, TRUE, GB2312_CHARSET, 0, 0, DEFAULT_QUALITY,
+                           FF_SWISS, kSongTi);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+  LOGFONTA lf{};
+  ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+  EXPECT_EQ(lf.lfHeight, -13);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+  EXPECT_EQ(lf.lfStrikeOut, 1);
+  EXPECT_EQ(lf.lfCharSet, GB2312_CHARSET);
+  EXPECT_STREQ(lf.lfFaceName, kSongTi);
+  HFONT copy = CreateFontIndirectA(&lf);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, font);
+  EXPECT_TRUE(DeleteObject(copy));
+  EXPECT_TRUE(DeleteObject(font));
+}
+
+// Negative heights are character (em) heights, positive ones cell heights, zero a default size.
+TEST(FontTest, LogfontHeightsGiveConsistentMetrics) {
+  struct Case {
+    const char* face;
+    LONG height;
+  };
+  const Case cases[] = {{"Tahoma", -12}, {"Tahoma", -16}, {"Tahoma", 16}, {"Tahoma", 24},
+                        {kSongTi, -12}, {kSongTi, 20},    {"Courier New", -14}, {"No Such Face 42", -15},
+                        {"Arial", 0}};
+  Canvas canvas(4, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    ScopedFont font(canvas.dc(), c.height, c.face);
+    const TEXTMETRICA tm = Metrics(canvas.dc());
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    EXPECT_GT(tm.tmDescent, 0);
+    EXPECT_GE(tm.tmInternalLeading, 0);
+    if (c.height < 0) {
+      EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height);
+      EXPECT_LE(tm.tmHeight, -c.height * 3 / 2);
+    } else if (c.height > 0) {
+      EXPECT_EQ(tm.tmHeight, c.height);
+    } else {
+      EXPECT_GE(tm.tmHeight, 12);
+      EXPECT_LE(tm.tmHeight, 20);
+    }
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_LT(tm.tmAveCharWidth, tm.tmHeight);
+    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+    EXPECT_EQ(tm.tmCharSet, GB2312_CHARSET);
+    EXPECT_EQ(tm.tmBreakChar, ' ');
+    EXPECT_LE(tm.tmFirstChar, tm.tmBreakChar);
+  }
+}
+
+TEST(FontTest, MetricsReportStyleAndPitch) {
+  Canvas canvas(4, 4);
+  {
+    ScopedFont font(canvas.dc(), -14, "Tahoma", FW_BOLD, DEFAULT_QUALITY, TRUE, TRUE, TRUE);
+    const TEXTMETRICA tm = Metrics(canvas.dc());
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    EXPECT_TRUE(tm.tmItalic);
+    EXPECT_TRUE(tm.tmUnderlined);
+    EXPECT_TRUE(tm.tmStruckOut);
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_FIXED_PITCH) << "set for a variable-pitch font";
+  }
+  ScopedFont mono(canvas.dc(), -14, "Courier New");
+  const TEXTMETRICA tm = Metrics(canvas.dc());
+  EXPECT_FALSE(tm.tmItalic | tm.tmUnderlined | tm.tmStruckOut);
+  EXPECT_FALSE(tm.tmPitchAndFamily & TMPF_FIXED_PITCH);
+  EXPECT_EQ(Extent(canvas.dc(), "iiii").cx, Extent(canvas.dc(), "WWWW").cx);
+  EXPECT_EQ(Extent(canvas.dc(), "x").cx, tm.tmAveCharWidth);
+}
+
+TEST(FontTest, ADcWithoutASelectedFontUsesTheSystemFont) {
+  Canvas canvas(4, 4);
+  const TEXTMETRICA tm = Metrics(canvas.dc());
+  EXPECT_GT(tm.tmHeight, 0);
+  const SIZE size = Extent(canvas.dc(), "abc");
+  EXPECT_GT(size.cx, 0);
+  EXPECT_EQ(size.cy, tm.tmHeight);
+}
+
+TEST(FontTest, ExtentsGrowWithTheTextAndMeasureGbkWithCjkAdvances) {
+  Canvas canvas(4, 4);
+  ScopedFont font(canvas.dc(), -16, "Tahoma");
+  const HDC dc = canvas.dc();
+  const TEXTMETRICA tm = Metrics(dc);
+  EXPECT_EQ(Extent(dc, "").cx, 0);
+  EXPECT_EQ(Extent(dc, "").cy, tm.tmHeight);
+  EXPECT_LT(Extent(dc, "a").cx, Extent(dc, "ab").cx);
+  EXPECT_LT(Extent(dc, "ab").cx, Extent(dc, "abc").cx);
+  EXPECT_EQ(Extent(dc, "abc").cx, Extent(dc, "a").cx + Extent(dc, "b").cx + Extent(dc, "c").cx);
+  // Chinese characters are full width: about one em each, wider than the "?" of a failed lookup.
+  const LONG ce = Extent(dc, kCe).cx;
+  EXPECT_EQ(Extent(dc, kCeShi).cx, 2 * ce);
+  EXPECT_GE(ce, 15);
+  EXPECT_LE(ce, 17);
+  EXPECT_GT(Extent(dc, kCeShi).cx, Extent(dc, "??").cx);
+  // A stray lead byte is one character of its own and does not swallow the next byte.
+  EXPECT_GT(Extent(dc, "\xB2").cx, 0);
+  EXPECT_EQ(Extent(dc, "\xB2 ").cx, Extent(dc, "\xB2").cx + Extent(dc, " ").cx);
+}
+
+// Windows face names map to installed faces; Chinese characters always come from the CJK face.
+TEST(FontTest, FacesForWindowsNamesAndCjkCharacters) {
+  struct Case {
+    const char* face;
+    const char* text;
+    const char* drawnBy;
+  };
+  const Case cases[] = {
+      {"Tahoma", "A", "DejaVu Sans"},
+      {"MS Shell Dlg", "A", "DejaVu Sans"},
+      {"", "A", "DejaVu Sans"},
+      {"Courier New", "A", "DejaVu Sans Mono"},
+      {"No Such Face 42", "A", "DejaVu Sans"},
+      {kSongTi, "A", "WenQuanYi Micro Hei"},
+      {"SimHei", "A", "WenQuanYi Micro Hei"},
+      {"Tahoma", kCe, "WenQuanYi Micro Hei"},
+      {"Courier New", kCe, "WenQuanYi Micro Hei"},
+      {kSongTi, kCe, "WenQuanYi Micro Hei"},
+  };
+  Canvas canvas(4, 4);
+  for (const Case& c : cases) {
+    ScopedFont font(canvas.dc(), -16, c.face);
+    char name[64] = "";
+    ASSERT_TRUE(VpGetGlyphFaceName(canvas.dc(), c.text, static_cast<int>(std::strlen(c.text)), name, sizeof name));
+    EXPECT_STREQ(name, c.drawnBy) << "face " << c.face << ", text " << c.text;
+  }
+}
+
+TEST(FontTest, BadHandlesAndArgumentsFail) {
+  HFONT font = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+  ASSERT_TRUE(DeleteObject(font));
+  Canvas canvas(4, 4);
+  EXPECT_EQ(SelectObject(canvas.dc(), font), nullptr) << "a deleted font";
+  const HDC bogus = reinterpret_cast<HDC>(0xDEADBEE0);
+  TEXTMETRICA tm;
+  SIZE size;
+  RECT r{0, 0, 10, 10};
+  for (HDC dc : {bogus, static_cast<HDC>(nullptr)}) {
+    EXPECT_FALSE(GetTextMetricsA(dc, &tm));
+    EXPECT_FALSE(GetTextExtentPoint32A(dc, "a", 1, &size));
+    EXPECT_FALSE(TextOutA(dc, 0, 0, "a", 1));
+    EXPECT_FALSE(ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr));
+    EXPECT_EQ(DrawTextA(dc, "a", 1, &r, 0), 0);
+  }
+  const HDC dc = canvas.dc();
+  EXPECT_FALSE(GetTextMetricsA(dc, nullptr));
+  EXPECT_FALSE(GetTextExtentPoint32A(dc, nullptr, 3, &size));
+  EXPECT_FALSE(GetTextExtentPoint32A(dc, "abc", -1, &size));
+  EXPECT_FALSE(GetTextExtentPoint32A(dc, "abc", 3, nullptr));
+  EXPECT_FALSE(TextOutA(dc, 0, 0, nullptr, 3));
+  EXPECT_FALSE(TextOutA(dc, 0, 0, "abc", -2));
+  EXPECT_FALSE(ExtTextOutA(dc, 0, 0, 0, nullptr, nullptr, 3, nullptr));
+  EXPECT_EQ(DrawTextA(dc, nullptr, 3, &r, 0), 0);
+  EXPECT_EQ(DrawTextA(dc, "abc", 3, nullptr, 0), 0);
+}
+
+}  // namespace
