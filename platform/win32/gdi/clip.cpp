@@ -13,9 +13,15 @@ RECT Normalized(int l, int t, int r, int b) {
 }
 
 RECT LogicalToDevice(const DcObject& dc, int l, int t, int r, int b) {
-  RECT rect = Normalized(l, t, r, b);
-  const POINT o = dc.state.viewportOrg;
+  const RECT rect = Normalized(l, t, r, b);
+  const POINT o = ToDevice(dc, 0, 0);
   return RECT{rect.left + o.x, rect.top + o.y, rect.right + o.x, rect.bottom + o.y};
+}
+
+// A region given in the DC's device coordinates, on its surface.
+Region OnSurface(const DcObject& dc, Region region) {
+  region.Offset(dc.origin.x, dc.origin.y);
+  return region;
 }
 
 RegionObject* RegionOf(HRGN h) { return LookupAs<RegionObject>(h, Kind::Region); }
@@ -36,7 +42,8 @@ int WINAPI GetClipBox(HDC hdc, LPRECT lprect) {
   if (!dc || !lprect) return ERROR;
   const Region clip = DeviceClip(*dc);
   RECT box = clip.Box();
-  if (!clip.Empty()) OffsetRect(&box, -dc->state.viewportOrg.x, -dc->state.viewportOrg.y);
+  const POINT o = ToDevice(*dc, 0, 0);
+  if (!clip.Empty()) OffsetRect(&box, -o.x, -o.y);
   *lprect = box;
   return clip.Complexity();
 }
@@ -65,7 +72,7 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
   if (!hrgn) return SetClip(*dc, std::nullopt);
   RegionObject* r = RegionOf(hrgn);
   if (!r) return ERROR;
-  return SetClip(*dc, r->region);
+  return SetClip(*dc, OnSurface(*dc, r->region));
 }
 
 int WINAPI GetClipRgn(HDC hdc, HRGN hrgn) {
@@ -75,6 +82,7 @@ int WINAPI GetClipRgn(HDC hdc, HRGN hrgn) {
   if (!dc || !r) return -1;
   if (!dc->state.clip) return 0;
   r->region = *dc->state.clip;
+  r->region.Offset(-dc->origin.x, -dc->origin.y);
   return 1;
 }
 

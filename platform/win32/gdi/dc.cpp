@@ -66,6 +66,18 @@ int SetClip(DcObject& dc, std::optional<Region> clip) {
   return ClipComplexity(dc);
 }
 
+HDC NewDeviceDc(std::shared_ptr<DeviceTarget> device, POINT origin) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  auto dc = std::make_unique<DcObject>(Kind::Dc);
+  dc->device = std::move(device);
+  dc->origin = origin;
+  dc->state.brush = StockObject(WHITE_BRUSH);
+  dc->state.pen = StockObject(BLACK_PEN);
+  dc->state.font = StockObject(SYSTEM_FONT);
+  AddReferences(dc->state);
+  return static_cast<HDC>(Insert(std::move(dc)));
+}
+
 }  // namespace vp::gdi
 
 using namespace vp::gdi;
@@ -146,7 +158,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     case Kind::Font:
       return Swap(dc->state.font, h);
     case Kind::Region: {
-      const int type = SetClip(*dc, static_cast<RegionObject*>(o)->region);
+      Region clip = static_cast<RegionObject*>(o)->region;
+      clip.Offset(dc->origin.x, dc->origin.y);
+      const int type = SetClip(*dc, std::move(clip));
       return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
     }
     default:

@@ -128,6 +128,9 @@ struct DcObject : Object {
   DcState state;
   std::vector<DcState> saved;
   std::shared_ptr<DeviceTarget> device;  // null for memory DCs
+  // Where the DC's device point (0, 0) lies on its surface: a window DC's client or window origin
+  // on the surface of its top-level window. Inside GDI32, "device coordinates" are surface ones.
+  POINT origin{0, 0};
 };
 
 // Every GDI entry point holds this lock.
@@ -151,7 +154,7 @@ FontObject* CurrentFont(DcObject& dc);
 Surface TargetOf(DcObject& dc);
 Region DeviceClip(DcObject& dc);
 inline POINT ToDevice(const DcObject& dc, int x, int y) {
-  return POINT{x + dc.state.viewportOrg.x, y + dc.state.viewportOrg.y};
+  return POINT{x + dc.state.viewportOrg.x + dc.origin.x, y + dc.state.viewportOrg.y + dc.origin.y};
 }
 
 // Drawing helpers for the areas of GDI32, in device coordinates, clipped by DeviceClip.
@@ -178,4 +181,10 @@ namespace vp::gdi {
 // Selects a clip region (device coordinates) into the DC, or removes it; returns the region type
 // of what the DC may now touch.
 int SetClip(DcObject& dc, std::optional<Region> clip);
+}  // namespace vp::gdi
+
+namespace vp::gdi {
+// A DC that draws on a device target (a window or the screen), its device point (0, 0) at origin
+// on the target's surface. DeleteDC releases it.
+HDC NewDeviceDc(std::shared_ptr<DeviceTarget> device, POINT origin);
 }  // namespace vp::gdi

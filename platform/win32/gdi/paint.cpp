@@ -15,7 +15,7 @@ bool Visible(DcObject& dc, const Surface& s, POINT p) {
 }
 
 RECT DeviceRect(const DcObject& dc, int l, int t, int r, int b) {
-  const POINT o = dc.state.viewportOrg;
+  const POINT o = ToDevice(dc, 0, 0);
   return RECT{l + o.x, t + o.y, r + o.x, b + o.y};
 }
 
@@ -58,7 +58,8 @@ void DrawLine(DcObject& dc, POINT from, POINT to, uint32_t pixel) {
 
 void FillRegion(DcObject& dc, const Region& logical, uint32_t pixel) {
   Region device = logical;
-  device.Offset(dc.state.viewportOrg.x, dc.state.viewportOrg.y);
+  const POINT o = ToDevice(dc, 0, 0);
+  device.Offset(o.x, o.y);
   for (const RECT& r : device.Rects()) FillDeviceRect(dc, r, pixel);
 }
 

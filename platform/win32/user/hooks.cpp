@@ -100,7 +100,7 @@ void RemoveThreadHooks(DWORD threadId) {
 extern "C" {
 
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId) {
-  if (idHook != WH_KEYBOARD && idHook != WH_MOUSE) {
+  if (idHook != WH_KEYBOARD && idHook != WH_MOUSE && idHook != WH_CBT) {
     SetLastError(ERROR_INVALID_HOOK_FILTER);
     return nullptr;
   }

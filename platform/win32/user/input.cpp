@@ -136,6 +136,12 @@ MSG InputToMessage(const ThreadQueue& q, const RawInput& in) {
   MSG msg{};
   msg.time = in.time;
   msg.pt = in.pt;
+  if (in.kind == RawInput::kChar) {
+    msg.message = WM_CHAR;
+    msg.wParam = in.vk;
+    msg.lParam = 1;
+    return msg;
+  }
   if (in.kind == RawInput::kKey) {
     const int vk = GenericKey(in.vk);
     const bool alt = IsDown(q.keyState, VK_MENU) || vk == VK_MENU;
@@ -170,7 +176,7 @@ MSG InputToMessage(const ThreadQueue& q, const RawInput& in) {
 }
 
 void ApplyDeliveredInput(ThreadQueue& q, const RawInput& in) {
-  if (in.kind == RawInput::kMouseMove) return;
+  if (in.kind == RawInput::kMouseMove || in.kind == RawInput::kChar) return;
   SetKey(q.keyState, in.vk, in.down);
   if (GenericKey(in.vk) != in.vk) SetKey(q.keyState, GenericKey(in.vk), in.down);
 }
@@ -189,6 +195,15 @@ void WINAPI VpInjectKey(BYTE bVirtualKey, WORD wScanCode, BOOL bDown) {
   in.scan = wScanCode;
   in.down = bDown != FALSE;
   vp::Inject(in);
+}
+
+void WINAPI VpInjectText(LPCSTR lpszText) {
+  for (const char* p = lpszText; p && *p; ++p) {
+    vp::RawInput in;
+    in.kind = vp::RawInput::kChar;
+    in.vk = static_cast<BYTE>(*p);
+    vp::Inject(in);
+  }
 }
 
 void WINAPI VpInjectMouseMove(LONG x, LONG y) {

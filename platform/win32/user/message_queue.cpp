@@ -1,8 +1,11 @@
-// Per-thread message queues: posting, retrieval in the documented order (posted messages, the
-// quit message, input, timers), waiting, and dispatching of window-less timer messages.
+// Per-thread message queues: posting, retrieval in the documented order (sent messages, posted
+// messages, the quit message, input, painting, timers), waiting, messages sent across threads,
+// and dispatching.
 #include <chrono>
 #include <unordered_map>
 
+#include "display/display.h"
+#include "user/window_internal.h"
 #include "user_internal.h"
 #include "vpplatform.h"
 
@@ -49,88 +52,113 @@ bool MatchesWindow(HWND msgHwnd, HWND filter) {
 }
 
 bool IsKeyMessage(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
+bool IsMouseMessage(UINT m) {
+  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMOUSEMOVE + 9);
+}
 
-// Looks for one message; hooks may discard input, so the caller loops while `again` is set.
-bool TryRetrieve(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool remove, bool& again) {
-  again = false;
+enum class Found { kNothing, kMessage, kAgain };
+
+// The posted messages and the quit message.
+Found TakePosted(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
+  std::lock_guard<std::mutex> guard(q.lock);
+  for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+    if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, low, high)) {
+      *out = *it;
+      if (remove) q.posted.erase(it);
+      return Found::kMessage;
+    }
+  }
+  if (!q.quit) return Found::kNothing;
+  // Retrieved whatever the filter says, as the documentation of PeekMessage states.
+  *out = MSG{};
+  out->message = WM_QUIT;
+  out->wParam = static_cast<WPARAM>(q.quitCode);
+  out->time = GetTickCount();
+  if (remove) q.quit = false;
+  return Found::kMessage;
+}
+
+// The first input event whose message passes the range filter, routed to its window; the thread's
+// hooks see it before it is delivered and may discard it.
+Found TakeInput(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
   RawInput event;
-  MSG msg{};
-  size_t index = 0;  // of the input event in q.input
+  size_t index = 0;
   {
     std::lock_guard<std::mutex> guard(q.lock);
-    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-      if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, low, high)) {
-        *out = *it;
-        if (remove) q.posted.erase(it);
-        return true;
-      }
-    }
-    if (q.quit) {
-      // Retrieved whatever the filter says, as the documentation of PeekMessage states.
-      *out = MSG{};
-      out->message = WM_QUIT;
-      out->wParam = static_cast<WPARAM>(q.quitCode);
-      out->time = GetTickCount();
-      if (remove) q.quit = false;
-      return true;
-    }
-    // The first input event that passes the filter: a keyboard range takes a key behind mouse
-    // input, and the other way round.
     for (; index < q.input.size(); ++index) {
-      msg = InputToMessage(q, q.input[index]);
-      if (MatchesWindow(msg.hwnd, hwnd) && InRange(msg.message, low, high)) break;
+      const UINT m = InputToMessage(q, q.input[index]).message;
+      // Routing may turn a mouse message into its non-client form: a mouse range takes both.
+      const bool mouse = IsMouseMessage(m) && (InRange(WM_MOUSEMOVE, low, high) || InRange(WM_NCMOUSEMOVE, low, high));
+      if (InRange(m, low, high) || mouse) break;
     }
-    if (index == q.input.size()) goto timers;
+    if (index == q.input.size()) return Found::kNothing;
     event = q.input[index];
   }
-  {
-    // Hooks run without the queue lock: they may post, set timers or inject input.
-    const int code = remove ? HC_ACTION : HC_NOREMOVE;
-    LRESULT discard = 0;
-    if (IsKeyMessage(msg.message)) {
-      if (HasHooks(WH_KEYBOARD, q.threadId)) discard = CallHookChain(WH_KEYBOARD, code, msg.wParam, msg.lParam);
-    } else if (HasHooks(WH_MOUSE, q.threadId)) {
-      MOUSEHOOKSTRUCT info{};
-      info.pt = event.pt;
-      info.hwnd = msg.hwnd;
-      info.wHitTestCode = 1;  // HTCLIENT
-      discard = CallHookChain(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info));
-    }
+  // Only this thread takes input from its queue and others only append, so the event stays at its
+  // index while it is routed and hooked without the queue lock.
+  auto drop = [&] {
     std::lock_guard<std::mutex> guard(q.lock);
-    // Only this thread takes input from its queue and others only append, so the event is still
-    // at its index.
-    if (discard || remove) q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(index));
-    if (discard) {
-      again = true;
-      return false;
-    }
-    if (remove) ApplyDeliveredInput(q, event);
-    *out = msg;
-    return true;
+    q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(index));
+    return Found::kAgain;
+  };
+  MSG msg{};
+  UINT hit = HTCLIENT;
+  if (!wm::RouteInput(q, event, msg, hit)) return drop();
+  if (!MatchesWindow(msg.hwnd, hwnd)) return Found::kNothing;
+  const int code = remove ? HC_ACTION : HC_NOREMOVE;
+  LRESULT discard = 0;
+  if (IsKeyMessage(msg.message)) {
+    if (HasHooks(WH_KEYBOARD, q.threadId)) discard = CallHookChain(WH_KEYBOARD, code, msg.wParam, msg.lParam);
+  } else if (IsMouseMessage(msg.message) && HasHooks(WH_MOUSE, q.threadId)) {
+    MOUSEHOOKSTRUCT info{};
+    info.pt = event.pt;
+    info.hwnd = msg.hwnd;
+    info.wHitTestCode = hit;
+    discard = CallHookChain(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info));
   }
-timers:
-  if (InRange(WM_TIMER, low, high) && TakeDueTimer(q.threadId, hwnd, remove, out)) return true;
-  return false;
+  if (discard) return drop();
+  if (remove) {
+    std::lock_guard<std::mutex> guard(q.lock);
+    q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(index));
+    ApplyDeliveredInput(q, event);
+  }
+  *out = msg;
+  return Found::kMessage;
+}
+
+// One message in the documented order: sent messages are handled on the way, then posted
+// messages, the quit message, input, painting and timers.
+Found TryRetrieve(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
+  wm::ReceiveSentMessages(q);
+  Found f = TakePosted(q, out, hwnd, low, high, remove);
+  if (f == Found::kNothing) f = TakeInput(q, out, hwnd, low, high, remove);
+  if (f != Found::kNothing) return f;
+  if (hwnd != reinterpret_cast<HWND>(-1) && InRange(WM_PAINT, low, high) &&
+      wm::TakePaintMessage(q.threadId, hwnd, remove, out))
+    return Found::kMessage;
+  if (InRange(WM_TIMER, low, high) && TakeDueTimer(q.threadId, hwnd, remove, out)) return Found::kMessage;
+  return Found::kNothing;
 }
 
 bool Retrieve(ThreadQueue& q, MSG* msg, HWND hwnd, UINT low, UINT high, bool remove) {
-  bool again = true;
-  while (again) {
-    if (TryRetrieve(q, msg, hwnd, low, high, remove, again)) {
-      if (remove) {
-        q.lastMessageTime = msg->time;
-        q.lastMessagePos = msg->pt;
-      }
-      return true;
+  for (;;) {
+    const Found f = TryRetrieve(q, msg, hwnd, low, high, remove);
+    if (f == Found::kAgain) continue;
+    if (f == Found::kNothing) return false;
+    if (remove) {
+      q.lastMessageTime = msg->time;
+      q.lastMessagePos = msg->pt;
     }
+    return true;
   }
-  return false;
 }
 
 // Waits until something may have arrived: in virtual time, runs the idle driver or jumps to the
-// next timer; in real time, sleeps until a post, input or the next timer. A timer that is due
-// already was left out by the caller's filter, so it is no reason to wake up.
+// next timer; in real time, sleeps (in the display backend, when there is one) until a post,
+// input or the next timer. A timer that is due already was left out by the caller's filter, so
+// it is no reason to wake up. The screen is composed first: an idle thread has painted.
 void WaitForWork(ThreadQueue& q, unsigned long seen) {
+  wm::ComposeIfDirty();
   DWORD due = 0;
   const DWORD now = GetTickCount();
   const bool timerAhead = NextTimerDue(q.threadId, &due) && static_cast<int32_t>(due - now) > 0;
@@ -141,10 +169,20 @@ void WaitForWork(ThreadQueue& q, unsigned long seen) {
       return;
     }
   }
+  const DWORD timeout = (timerAhead && !VpIsClockVirtual()) ? due - now : INFINITE;
+  display::Backend* backend = display::CurrentBackend();
+  if (backend && !VpIsClockVirtual() && q.threadId == MainThreadId()) {
+    {
+      std::lock_guard<std::mutex> guard(q.lock);
+      if (q.generation != seen) return;
+    }
+    backend->Wait(timeout);
+    return;
+  }
   std::unique_lock<std::mutex> guard(q.lock);
   auto arrived = [&] { return q.generation != seen; };
-  if (timerAhead && !VpIsClockVirtual()) {
-    q.changed.wait_for(guard, std::chrono::milliseconds(static_cast<int32_t>(due - now)), arrived);
+  if (timeout != INFINITE) {
+    q.changed.wait_for(guard, std::chrono::milliseconds(timeout), arrived);
   } else {
     q.changed.wait(guard, arrived);
   }
@@ -190,6 +228,8 @@ ThreadQueue& CurrentQueue() {
 void Signal(ThreadQueue& q) {
   ++q.generation;
   q.changed.notify_all();
+  if (q.threadId == MainThreadId())
+    if (display::Backend* b = display::CurrentBackend()) b->Wake();
 }
 
 void WakeAllQueues() {
@@ -202,6 +242,38 @@ void WakeAllQueues() {
 }
 
 }  // namespace vp
+
+namespace vp::wm {
+
+LRESULT SendToThread(DWORD threadId, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<ThreadQueue> q = QueueOf(threadId, true);
+  auto sent = std::make_shared<SentMessage>();
+  sent->msg = MSG{hwnd, msg, wParam, lParam, GetTickCount(), POINT{}};
+  std::unique_lock<std::mutex> guard(q->lock);
+  q->sent.push_back(sent);
+  Signal(*q);
+  q->changed.wait(guard, [&] { return sent->done; });
+  return sent->result;
+}
+
+void ReceiveSentMessages(ThreadQueue& q) {
+  for (;;) {
+    std::shared_ptr<SentMessage> sent;
+    {
+      std::lock_guard<std::mutex> guard(q.lock);
+      if (q.sent.empty()) return;
+      sent = q.sent.front();
+      q.sent.pop_front();
+    }
+    const LRESULT result = Send(sent->msg.hwnd, sent->msg.message, sent->msg.wParam, sent->msg.lParam);
+    std::lock_guard<std::mutex> guard(q.lock);
+    sent->result = result;
+    sent->done = true;
+    q.changed.notify_all();
+  }
+}
+
+}  // namespace vp::wm
 
 extern "C" {
 
@@ -216,8 +288,18 @@ BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (hWnd == nullptr) return vp::Post(vp::CurrentQueue(), nullptr, Msg, wParam, lParam) ? TRUE : FALSE;
-  SetLastError(ERROR_INVALID_WINDOW_HANDLE);  // no window exists that could own this handle
-  return FALSE;
+  DWORD thread = 0;
+  {
+    std::lock_guard<std::recursive_mutex> guard(vp::wm::Lock());
+    vp::wm::Window* w = vp::wm::Find(hWnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    thread = w->threadId;
+  }
+  std::shared_ptr<vp::ThreadQueue> q = vp::QueueOf(thread, true);
+  return vp::Post(*q, hWnd, Msg, wParam, lParam) ? TRUE : FALSE;
 }
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
@@ -279,8 +361,12 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
       proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, GetTickCount());
     return 0;
   }
-  if (lpMsg->hwnd != nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return 0;
+  if (lpMsg->hwnd == nullptr) return 0;
+  if (!IsWindow(lpMsg->hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return vp::wm::Send(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {

@@ -93,6 +93,20 @@ bool IsTimerProcOf(DWORD threadId, HWND hwnd, UINT_PTR id, TIMERPROC proc) {
   });
 }
 
+}  // namespace vp
+
+namespace vp::wm {
+
+void KillWindowTimers(HWND hwnd) {
+  Timers& t = State();
+  std::lock_guard<std::mutex> guard(t.lock);
+  std::erase_if(t.list, [&](const Timer& x) { return x.hwnd == hwnd; });
+}
+
+}  // namespace vp::wm
+
+namespace vp {
+
 void RemoveThreadTimers(DWORD threadId) {
   Timers& t = State();
   std::lock_guard<std::mutex> guard(t.lock);
@@ -105,8 +119,11 @@ extern "C" {
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
   if (hWnd != nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);  // no window exists that could own this handle
-    return 0;
+    DWORD thread = 0;
+    if (!IsWindow(hWnd) || (thread = GetWindowThreadProcessId(hWnd, nullptr)) != GetCurrentThreadId()) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);  // a window's timers belong to its own thread
+      return 0;
+    }
   }
   vp::CurrentQueue();
   vp::Timers& t = vp::State();
@@ -114,15 +131,20 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
   const DWORD self = GetCurrentThreadId();
   const UINT elapse = vp::ClampElapse(uElapse);
   const DWORD due = GetTickCount() + elapse;
-  // A window-less timer of this thread with the given id is replaced; otherwise the id is ignored
+  // A timer of this window (or a window-less timer of this thread) with the given id is replaced.
+  // Window timers keep the id they are given; for window-less ones the id is otherwise ignored
   // and a fresh one is made.
   for (vp::Timer& x : t.list) {
-    if (x.threadId == self && x.hwnd == nullptr && x.id == nIDEvent && nIDEvent != 0) {
+    if (x.threadId == self && x.hwnd == hWnd && x.id == nIDEvent && (nIDEvent != 0 || hWnd)) {
       x.elapse = elapse;
       x.proc = lpTimerFunc;
       x.due = due;
       return x.id;
     }
+  }
+  if (hWnd) {
+    t.list.push_back(vp::Timer{self, hWnd, nIDEvent, elapse, lpTimerFunc, due});
+    return nIDEvent ? nIDEvent : 1;
   }
   const UINT_PTR id = vp::FreshId(t);
   if (id == 0) {

@@ -12,8 +12,8 @@ namespace vp {
 
 // One event of raw input as a backend or test injected it.
 struct RawInput {
-  enum Kind { kKey, kMouseMove, kMouseButton } kind = kKey;
-  BYTE vk = 0;     // kKey: virtual key; kMouseButton: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON
+  enum Kind { kKey, kMouseMove, kMouseButton, kChar } kind = kKey;
+  BYTE vk = 0;     // kKey: virtual key; kMouseButton: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; kChar: the byte
   WORD scan = 0;   // kKey
   bool down = false;
   POINT pt{};      // cursor position when the event happened, screen coordinates
@@ -31,6 +31,7 @@ struct ThreadQueue {
   unsigned long generation = 0;  // bumped on every post, input and wake
 
   std::deque<MSG> posted;
+  std::deque<std::shared_ptr<struct SentMessage>> sent;  // from other threads, waiting for a result
   std::deque<RawInput> input;
   bool quit = false;
   int quitCode = 0;
@@ -39,6 +40,13 @@ struct ThreadQueue {
   BYTE keyState[256] = {};
   DWORD lastMessageTime = 0;
   POINT lastMessagePos{};
+};
+
+// A message that another thread sent to a window of this thread.
+struct SentMessage {
+  MSG msg{};
+  LRESULT result = 0;
+  bool done = false;
 };
 
 // The queue of a thread, created on first use; null only when create is false and it has none.

@@ -46,7 +46,10 @@
 
 // Hooks
 #define WH_KEYBOARD 2
+#define WH_CBT 5
 #define WH_MOUSE 7
+#define HCBT_CREATEWND 3
+#define HCBT_DESTROYWND 4
 #define HC_ACTION 0
 #define HC_NOREMOVE 3
 
@@ -93,6 +96,7 @@
 #define VK_DECIMAL 0x6E
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define VK_F10 0x79
 #define VK_F12 0x7B
 #define VK_NUMLOCK 0x90

@@ -1,0 +1,34 @@
+// The screen: the surface that the window manager composes the windows onto, and the backend
+// that shows it (headless: memory only; SDL2: a real window). Not part of the API.
+#pragma once
+
+#include <memory>
+
+#include "gdi/gdi_internal.h"
+
+namespace vp::display {
+
+// What shows the composed screen and brings real input in. All calls come on the UI thread,
+// except Wake, which any thread may call.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows a freshly composed screen.
+  virtual void Present(const gdi::Surface& screen) = 0;
+  // Waits up to timeoutMs (INFINITE: no limit) for input or a Wake, injecting the input it gets
+  // with VpInjectKey / VpInjectMouseMove / VpInjectMouseButton / VpInjectText. Returns when
+  // something may have arrived or the time is up.
+  virtual void Wait(DWORD timeoutMs) = 0;
+  // Ends a Wait early; callable from any thread.
+  virtual void Wake() = 0;
+  // True once the user closed the real window; the message loop then ends the run.
+  virtual bool Closed() const { return false; }
+};
+
+// The composed screen, 32 bits per pixel (default 1024 x 768).
+gdi::Surface Screen();
+// Installs the backend that shows the screen (null: headless).
+void SetBackend(std::unique_ptr<Backend> backend);
+Backend* CurrentBackend();
+
+}  // namespace vp::display
