@@ -1,5 +1,5 @@
-// Text output: DrawTextA of a 20-character GBK caption into a 200 x 40 32-bpp bitmap, with the
-// font's glyphs cached, wrapped over two lines, and with a font realised afresh each time.
+// Text output: DrawTextA of a 20-character GBK caption into a 200 x 40 32-bpp bitmap: with the
+// font's glyphs cached, wrapped over two lines, with a new font each time, with a new size each time.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -30,20 +30,24 @@ class Target {
   HGDIOBJ previous_;
 };
 
-HFONT MakeFont() {
-  return CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
+HFONT MakeFont(int height) {
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
                      "\xCB\xCE\xCC\xE5");  // the usual Chinese system face
 }
 
-void Draw(benchmark::State& state, UINT format, bool freshFont) {
+enum class Font { Kept, NewEachDraw, NewSizeEachDraw };
+
+void Draw(benchmark::State& state, UINT format, Font mode) {
   Target target;
-  HFONT font = MakeFont();
+  HFONT font = MakeFont(-12);
   HGDIOBJ previous = SelectObject(target.dc(), font);
+  int round = 0;
   for (auto _ : state) {
-    if (freshFont) {
+    if (mode != Font::Kept) {
       SelectObject(target.dc(), previous);
       DeleteObject(font);
-      font = MakeFont();
+      // Forty sizes in turn: more than the realisations that are kept after their fonts go.
+      font = MakeFont(mode == Font::NewEachDraw ? -12 : -10 - round++ % 40);
       SelectObject(target.dc(), font);
     }
     RECT r{0, 0, 200, 40};
@@ -53,18 +57,21 @@ void Draw(benchmark::State& state, UINT format, bool freshFont) {
   DeleteObject(font);
 }
 
-void BM_DrawTextCachedGlyphs(benchmark::State& state) {
-  Draw(state, DT_SINGLELINE | DT_CENTER | DT_VCENTER, false);
-}
+constexpr UINT kCentred = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+
+void BM_DrawTextCachedGlyphs(benchmark::State& state) { Draw(state, kCentred, Font::Kept); }
 BENCHMARK(BM_DrawTextCachedGlyphs);
 
-void BM_DrawTextWordBreak(benchmark::State& state) { Draw(state, DT_WORDBREAK | DT_CENTER, false); }
+void BM_DrawTextWordBreak(benchmark::State& state) { Draw(state, DT_WORDBREAK | DT_CENTER, Font::Kept); }
 BENCHMARK(BM_DrawTextWordBreak);
 
-void BM_DrawTextFreshFont(benchmark::State& state) {
-  Draw(state, DT_SINGLELINE | DT_CENTER | DT_VCENTER, true);
-}
-BENCHMARK(BM_DrawTextFreshFont);
+// A font created and deleted around each draw, as a paint handler does.
+void BM_DrawTextNewFontEachDraw(benchmark::State& state) { Draw(state, kCentred, Font::NewEachDraw); }
+BENCHMARK(BM_DrawTextNewFontEachDraw);
+
+// A size not realised yet each time: the face sized and every glyph rendered.
+void BM_DrawTextNewSizeEachDraw(benchmark::State& state) { Draw(state, kCentred, Font::NewSizeEachDraw); }
+BENCHMARK(BM_DrawTextNewSizeEachDraw);
 
 }  // namespace
 

@@ -126,12 +126,18 @@ std::optional<FaceFile> FindCjkFace(bool bold, bool italic) {
   return face;
 }
 
-FT_Library Library() {
+FT_Face SharedFace(const FaceFile& file) {
   static FT_Library library = [] {
     FT_Library l = nullptr;
     return FT_Init_FreeType(&l) == 0 ? l : nullptr;
   }();
-  return library;
+  static std::map<std::pair<std::string, int>, FT_Face> faces;
+  const auto key = std::make_pair(file.path, file.index);
+  if (auto it = faces.find(key); it != faces.end()) return it->second;
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) face = nullptr;
+  faces.emplace(key, face);
+  return face;
 }
 
 }  // namespace vp::gdi::text

@@ -1,5 +1,5 @@
-// Finding font files for LOGFONT face names through fontconfig, and the FreeType library that
-// opens them. Callers hold the GDI lock.
+// Finding font files for LOGFONT face names through fontconfig, and opening them with FreeType.
+// Callers hold the GDI lock.
 #pragma once
 
 #include <ft2build.h>
@@ -30,6 +30,8 @@ std::optional<FaceFile> FindFace(const std::string& family, bool bold, bool ital
 // The face that draws CJK characters and whatever the chosen face lacks.
 std::optional<FaceFile> FindCjkFace(bool bold, bool italic);
 
-FT_Library Library();
+// The face in a font file, opened once for the process, so that every size of it shares its
+// glyph data and its hinting analysis; null when the file cannot be opened.
+FT_Face SharedFace(const FaceFile& file);
 
 }  // namespace vp::gdi::text

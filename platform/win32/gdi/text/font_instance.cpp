@@ -1,5 +1,6 @@
 #include "gdi/text/font_instance.h"
 
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -22,20 +23,18 @@ bool IsCjk(char32_t c) {
 }
 
 SizedFace::~SizedFace() {
-  if (face) FT_Done_Face(face);
+  if (size) FT_Done_Size(size);
 }
 
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
 
-// The CJK face's own hints leave small text blurred; the auto-hinter (which knows CJK scripts)
-// makes it crisp.
+// Opens a face at an em size. The CJK face is drawn with FreeType's auto-hinter, which knows CJK
+// scripts: its own hints leave small text blurred.
 bool Open(const FaceFile& file, bool bold, bool italic, FT_F26Dot6 emSize, bool autohint, SizedFace& out) {
-  if (!Library() || FT_New_Face(Library(), file.path.c_str(), file.index, &out.face) != 0) {
-    out.face = nullptr;
-    return false;
-  }
+  out.face = SharedFace(file);
+  if (!out.face || FT_New_Size(out.face, &out.size) != 0 || FT_Activate_Size(out.size) != 0) return false;
   out.embolden = bold && !file.bold;
   out.oblique = italic && !file.italic;
   out.autohint = autohint;
@@ -107,30 +106,33 @@ std::shared_ptr<FontInstance> Make(const LOGFONTA& lf) {
 }  // namespace
 }  // namespace text
 
+text::SizedFace* FontInstance::CjkFace() {
+  if (!cjkOpened && !primaryIsCjk) {
+    cjkOpened = true;
+    const bool bold = logfont.lfWeight >= FW_SEMIBOLD;
+    const std::optional<text::FaceFile> file = text::FindCjkFace(bold, logfont.lfItalic);
+    auto opened = std::make_unique<text::SizedFace>();
+    if (file && text::Open(*file, bold, logfont.lfItalic, emSize, true, *opened)) cjk = std::move(opened);
+  }
+  return cjk.get();
+}
+
 const text::Glyph& FontInstance::GlyphFor(char32_t code) {
   if (auto it = glyphs.find(code); it != glyphs.end()) return it->second;
   text::SizedFace* face = &primary;
-  FT_UInt index = 0;
+  FT_UInt index = 0;  // the default glyph unless a face has the character
   if (code != text::kDefaultGlyph) {
     if (primaryIsCjk || !text::IsCjk(code)) index = FT_Get_Char_Index(primary.face, code);
-    if (index == 0 && !primaryIsCjk) {
-      if (!cjkOpened) {
-        cjkOpened = true;
-        const std::optional<text::FaceFile> file = text::FindCjkFace(logfont.lfWeight >= FW_SEMIBOLD, logfont.lfItalic);
-        auto opened = std::make_unique<text::SizedFace>();
-        if (file && text::Open(*file, logfont.lfWeight >= FW_SEMIBOLD, logfont.lfItalic, emSize, true, *opened))
-          cjk = std::move(opened);
-      }
-      if (cjk) {
-        if (const FT_UInt i = FT_Get_Char_Index(cjk->face, code)) {
-          face = cjk.get();
-          index = i;
-        }
+    if (text::SizedFace* fallback = index == 0 ? CjkFace() : nullptr) {
+      if (const FT_UInt i = FT_Get_Char_Index(fallback->face, code)) {
+        face = fallback;
+        index = i;
       }
     }
   }
   text::Glyph& g = glyphs[code];
   g.face = face;
+  FT_Activate_Size(face->size);
   const FT_Int32 load = FT_LOAD_NO_BITMAP | (monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL) |
                         (face->autohint ? FT_LOAD_FORCE_AUTOHINT : 0);
   if (FT_Load_Glyph(face->face, index, load) != 0) return g;
@@ -155,16 +157,22 @@ const text::Glyph& FontInstance::GlyphFor(char32_t code) {
 }
 
 FontInstance* Realize(FontObject& font) {
+  if (font.instance) return font.instance.get();
+  static std::map<std::string, std::weak_ptr<FontInstance>> realised;
+  // The last few realisations outlive their fonts: a font is often made for one paint and deleted.
+  static std::vector<std::shared_ptr<FontInstance>> recent;
+  constexpr size_t kRecent = 16;
+  const std::string key = text::KeyOf(font.logfont);
+  if (auto it = realised.find(key); it != realised.end()) font.instance = it->second.lock();
   if (!font.instance) {
-    static std::map<std::string, std::weak_ptr<FontInstance>> realised;
-    const std::string key = text::KeyOf(font.logfont);
-    if (auto it = realised.find(key); it != realised.end()) font.instance = it->second.lock();
-    if (!font.instance) {
-      std::erase_if(realised, [](const auto& entry) { return entry.second.expired(); });
-      font.instance = text::Make(font.logfont);
-      realised[key] = font.instance;
-    }
+    std::erase_if(realised, [](const auto& entry) { return entry.second.expired(); });
+    font.instance = text::Make(font.logfont);
+    if (!font.instance) return nullptr;
+    realised[key] = font.instance;
   }
+  std::erase(recent, font.instance);
+  if (recent.size() == kRecent) recent.erase(recent.begin());
+  recent.push_back(font.instance);
   return font.instance.get();
 }
 

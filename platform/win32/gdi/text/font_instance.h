@@ -6,7 +6,6 @@
 #include FT_FREETYPE_H
 
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,14 +21,15 @@ constexpr char32_t kDefaultGlyph = 0x110000;
 // True for the CJK scripts and full-width forms, which always come from the CJK face.
 bool IsCjk(char32_t code);
 
-// One opened face at the font's size, with the style that has to be synthesised.
+// A face at the font's size, with the style that has to be synthesised.
 struct SizedFace {
   SizedFace() = default;
   ~SizedFace();
   SizedFace(const SizedFace&) = delete;
   SizedFace& operator=(const SizedFace&) = delete;
 
-  FT_Face face = nullptr;
+  FT_Face face = nullptr;  // shared by all sizes, never closed
+  FT_Size size = nullptr;  // activated before glyphs are loaded
   bool embolden = false;
   bool oblique = false;
   bool autohint = false;  // FreeType's auto-hinter instead of the face's own hints
@@ -66,6 +66,8 @@ struct FontInstance {
   // The glyph for a code point, rendered once and kept.
   const text::Glyph& GlyphFor(char32_t code);
 
+  // The faces and the glyph cache behind GlyphFor.
+  text::SizedFace* CjkFace();
   text::SizedFace primary;
   std::unique_ptr<text::SizedFace> cjk;  // opened on first need; null when it is the primary face
   FT_F26Dot6 emSize = 0;                 // 26.6 pixels, for the fallback face
