@@ -142,6 +142,17 @@ TEST(FontTest, FacesForWindowsNamesAndCjkCharacters) {
   }
 }
 
+// The stock GUI font of a Chinese system draws everything with the CJK face.
+TEST(FontTest, StockGuiFontUsesTheCjkFace) {
+  Canvas canvas(4, 4);
+  HGDIOBJ previous = SelectObject(canvas.dc(), GetStockObject(DEFAULT_GUI_FONT));
+  char name[64] = "";
+  ASSERT_TRUE(VpGetGlyphFaceName(canvas.dc(), "A", 1, name, sizeof name));
+  EXPECT_STREQ(name, "WenQuanYi Micro Hei");
+  EXPECT_EQ(Metrics(canvas.dc()).tmHeight - Metrics(canvas.dc()).tmInternalLeading, 12);
+  SelectObject(canvas.dc(), previous);
+}
+
 TEST(FontTest, BadHandlesAndArgumentsFail) {
   HFONT font = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
   ASSERT_TRUE(DeleteObject(font));

@@ -66,16 +66,20 @@ TEST(TextOutTest, TheViewportOriginMovesTheText) {
   EXPECT_EQ(moved.InkAll().box, expected);
 }
 
+// How solid rectangles are filled: corners in either order, an empty string, the DC's font unused.
 TEST(TextOutTest, OpaqueRectangleNeedsNoText) {
-  TextCanvas canvas(40, 30);
-  SetBkColor(canvas.dc(), kRed);
-  SetBkMode(canvas.dc(), TRANSPARENT);
-  const RECT r{5, 6, 25, 16};
-  ASSERT_TRUE(ExtTextOutA(canvas.dc(), 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr));
-  const Ink ink = canvas.InkAll();
-  EXPECT_EQ(ink.box, r);
-  EXPECT_EQ(ink.count, 20 * 10);
-  EXPECT_TRUE(canvas.Is(10, 10, kRed));
+  const RECT filled{5, 6, 25, 16};
+  for (const RECT& r : {filled, RECT{25, 6, 5, 16}, RECT{5, 16, 25, 6}}) {
+    SCOPED_TRACE(::testing::PrintToString(r));
+    TextCanvas canvas(40, 30);
+    SetBkColor(canvas.dc(), kRed);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    ASSERT_TRUE(ExtTextOutA(canvas.dc(), 0, 0, ETO_OPAQUE, &r, "", 0, nullptr));
+    const Ink ink = canvas.InkAll();
+    EXPECT_EQ(ink.box, filled);
+    EXPECT_EQ(ink.count, 20 * 10);
+    EXPECT_TRUE(canvas.Is(10, 10, kRed));
+  }
 }
 
 TEST(TextOutTest, ClippedOutputStaysInItsRectangle) {
