@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/controls/control_support.h"
 #include "user/window_internal.h"
 #include "vpplatform.h"
 
@@ -57,6 +58,7 @@ ATOM Register(const WindowClass& c) {
 
 std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
   if (!name) return nullptr;
+  controls::RegisterSystemClasses();
   auto& byName = State().byName;
   auto it = byName.find(NameOf(name));
   return it == byName.end() ? nullptr : it->second;

@@ -1,0 +1,27 @@
+// What the standard controls share: registration of their window classes, notifications to the
+// parent, and the colours the parent chooses for them. Not part of the API.
+#pragma once
+
+#include "user/window_internal.h"
+
+namespace vp::wm::controls {
+
+// A standard control's class, registered (CS_GLOBALCLASS) before the first class lookup. Each
+// control's source registers itself with a static `const bool registered = AddSystemClass(...)`.
+using ClassMaker = WNDCLASSA (*)();
+bool AddSystemClass(ClassMaker make);
+void RegisterSystemClasses();
+
+// WM_COMMAND with (id, code) and the control's handle, to the control's parent.
+void NotifyParent(HWND control, WORD code);
+// WM_NOTIFY with the header filled in (code, the control and its id), to the parent.
+LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code);
+
+// Asks the parent for the control's colours with a WM_CTLCOLORxxx message (msg) as Windows
+// does; a parent that answers with no brush gets the default colours of DefWindowProc.
+HBRUSH ParentColors(HWND control, HDC dc, UINT msg);
+
+// The font a control draws with: the one it was given with WM_SETFONT, or the system font.
+HFONT FontOr(HFONT font);
+
+}  // namespace vp::wm::controls
