@@ -29,6 +29,7 @@ SizedFace::~SizedFace() {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
+constexpr LONG kMaxHeight = 1024;  // pixels: bounds the memory that one glyph can take
 
 // Opens a face at an em size. The CJK face is drawn with FreeType's auto-hinter, which knows CJK
 // scripts: its own hints leave small text blurred.
@@ -95,8 +96,9 @@ std::shared_ptr<FontInstance> Make(const LOGFONTA& lf) {
   const FT_Face face = f->primary.face;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const double cellUnits = os2 ? os2->usWinAscent + os2->usWinDescent : face->ascender - face->descender;
-  const LONG cell = lf.lfHeight > 0 ? lf.lfHeight : (lf.lfHeight == 0 ? kDefaultCellHeight : 0);
-  const double em = cell > 0 ? cell * face->units_per_EM / std::max(1.0, cellUnits) : -static_cast<double>(lf.lfHeight);
+  const LONG height = std::clamp(lf.lfHeight, -kMaxHeight, kMaxHeight);
+  const LONG cell = height > 0 ? height : (height == 0 ? kDefaultCellHeight : 0);
+  const double em = cell > 0 ? cell * face->units_per_EM / std::max(1.0, cellUnits) : -static_cast<double>(height);
   f->emSize = std::max<FT_F26Dot6>(64, std::lround(em * 64));
   if (FT_Set_Char_Size(face, 0, f->emSize, 72, 72) != 0) return nullptr;
   SetMetrics(*f, f->emSize / 64.0, cell);

@@ -34,7 +34,7 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
   size_t byte = 0;
   for (const text::GbkChar& ch : text::DecodeGbk(lpString, c)) {
     int advance = 0;
-    if (lpDx) {
+    if (lpDx) {  // one advance per byte: a double-byte character moves by the sum of its two
       for (int i = 0; i < ch.bytes; ++i) advance += lpDx[byte + i];
     } else {
       advance = f->GlyphFor(ch.code).advance;

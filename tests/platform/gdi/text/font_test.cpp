@@ -153,6 +153,19 @@ TEST(FontTest, StockGuiFontUsesTheCjkFace) {
   SelectObject(canvas.dc(), previous);
 }
 
+// Absurd heights give a usable font, never a crash or an allocation beyond reason.
+TEST(FontTest, ExtremeHeightsStillWork) {
+  TextCanvas canvas(40, 40);
+  for (const LONG height : {LONG{-2147483647 - 1}, LONG{2147483647}, LONG{-1}, LONG{1}}) {
+    SCOPED_TRACE(height);
+    ScopedFont font(canvas.dc(), height);
+    const TEXTMETRICA tm = Metrics(canvas.dc());
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    EXPECT_TRUE(TextOutA(canvas.dc(), 0, 0, "W", 1));
+  }
+}
+
 TEST(FontTest, BadHandlesAndArgumentsFail) {
   HFONT font = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
   ASSERT_TRUE(DeleteObject(font));
