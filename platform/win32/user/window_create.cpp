@@ -9,11 +9,16 @@ namespace {
 
 constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
 
-void InsertOnTop(Window* w) {
-  std::vector<Window*>& list = w->parent ? w->parent->children : TopLevels();
+// A new top-level window goes on top of its band; a new child goes below its siblings, so that
+// children stand in the order they were made (a dialog's tab order).
+void Insert(Window* w) {
+  if (w->parent) {
+    w->parent->children.push_back(w);
+    return;
+  }
+  std::vector<Window*>& list = TopLevels();
   auto at = list.begin();
-  if (!w->parent && !w->Topmost())  // below the topmost band
-    at = std::find_if(list.begin(), list.end(), [](Window* x) { return !x->Topmost(); });
+  if (!w->Topmost()) at = std::find_if(list.begin(), list.end(), [](Window* x) { return !x->Topmost(); });
   list.insert(at, w);
 }
 
@@ -108,7 +113,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     w->rect = RECT{X, Y, X + std::max(0, nWidth), Y + std::max(0, nHeight)};
     w->insets = FrameInsets(w->style, w->exStyle);
     handle = NewHandle(std::move(w));
-    InsertOnTop(Find(handle));
+    Insert(Find(handle));
     cs.style = static_cast<LONG>(Find(handle)->style);
   }
 

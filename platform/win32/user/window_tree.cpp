@@ -139,8 +139,10 @@ gdi::Region VisibleRegion(const Window* w, bool clientOnly) {
       region = gdi::Region::Combine(region, gdi::Region(Offset(RECT{0, 0, c->Width(), c->Height()},
                                                                WindowOriginOnSurface(c))),
                                     RGN_DIFF);
-  // Without the siblings above it, and above each of its ancestors.
+  // Without the siblings above it, and above each of its ancestors, where the window clips its
+  // siblings (top-level windows always do).
   for (const Window* a = w; a->parent; a = a->parent) {
+    if (!(a->style & WS_CLIPSIBLINGS)) continue;
     for (const Window* s : a->parent->children) {
       if (s == a) break;
       if (s->Visible())
@@ -192,8 +194,39 @@ Window* ChildAt(Window* parent, POINT client, bool includeDisabled) {
 
 namespace vp::wm {
 
+namespace {
+
+bool Contains(const Window* w, POINT screen) {
+  const POINT o = WindowOriginOnScreen(w);
+  return screen.x >= o.x && screen.y >= o.y && screen.x < o.x + w->Width() && screen.y < o.y + w->Height();
+}
+
+// The deepest window at the point within w, asking each candidate's WM_NCHITTEST: a window that
+// answers HTTRANSPARENT passes the point to the windows below it (its lower siblings, then its
+// parent). Null when w and everything in it is transparent there.
+Window* HitIn(Window* w, POINT pt, bool sendHitTest, int* hit) {
+  const HWND self = w->handle;
+  const POINT c = ClientOriginOnScreen(w);
+  const RECT client = w->ClientRect();
+  const POINT inClient{pt.x - c.x, pt.y - c.y};
+  if (PtInRect(&client, inClient)) {
+    const std::vector<Window*> children = w->children;
+    for (Window* child : children) {
+      if (!FindLive(child->handle) || !child->Visible() || !Contains(child, pt)) continue;
+      if (!child->Enabled()) break;  // a disabled child: the point belongs to its parent
+      if (Window* found = HitIn(child, pt, sendHitTest, hit)) return found;
+    }
+  }
+  const int answer = sendHitTest ? static_cast<int>(Send(self, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y))) : HTCLIENT;
+  if (!FindLive(self) || answer == HTTRANSPARENT) return nullptr;
+  *hit = answer;
+  return Find(self);
+}
+
+}  // namespace
+
 Window* WindowAtScreenPoint(POINT pt, bool sendHitTest, int* hitTest) {
-  if (hitTest) *hitTest = HTNOWHERE;
+  int hit = HTNOWHERE;
   std::vector<Window*> tops;
   {
     std::lock_guard<std::recursive_mutex> guard(Lock());
@@ -201,31 +234,13 @@ Window* WindowAtScreenPoint(POINT pt, bool sendHitTest, int* hitTest) {
   }
   for (Window* top : tops) {
     std::lock_guard<std::recursive_mutex> guard(Lock());
-    if (!FindLive(top->handle) || !top->Visible()) continue;
-    const POINT o = WindowOriginOnScreen(top);
-    if (pt.x < o.x || pt.y < o.y || pt.x >= o.x + top->Width() || pt.y >= o.y + top->Height()) continue;
+    if (!FindLive(top->handle) || !top->Visible() || !Contains(top, pt)) continue;
     if (!top->Enabled()) return nullptr;  // a disabled window takes no mouse input
-    Window* w = top;
-    for (;;) {
-      const POINT c = ClientOriginOnScreen(w);
-      Window* child = ChildAt(w, POINT{pt.x - c.x, pt.y - c.y}, false);
-      if (!child) break;
-      w = child;
-    }
-    // Windows that call themselves transparent pass the point on to their parent.
-    while (w) {
-      const int hit = sendHitTest
-                          ? static_cast<int>(Send(w->handle, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)))
-                          : HTCLIENT;
-      if (!FindLive(w->handle)) return nullptr;
-      if (hit != HTTRANSPARENT) {
-        if (hitTest) *hitTest = hit;
-        return w;
-      }
-      w = w->parent;
-    }
-    return nullptr;
+    Window* found = HitIn(top, pt, sendHitTest, &hit);
+    if (hitTest) *hitTest = found ? hit : HTNOWHERE;
+    return found;
   }
+  if (hitTest) *hitTest = HTNOWHERE;
   return nullptr;
 }
 

@@ -95,6 +95,8 @@ class WindowTest : public ::testing::Test {
       self->received_.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
     }
     if (self && msg == WM_CREATE && self->refuseCreate_) return -1;
+    // Windows named "glass..." are transparent to the mouse.
+    if (self && msg == WM_NCHITTEST && self->NameOf(hwnd).rfind("glass", 0) == 0) return HTTRANSPARENT;
     if (self && msg == WM_PAINT) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);

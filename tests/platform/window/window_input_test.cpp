@@ -111,6 +111,21 @@ TEST_F(WindowInputTest, MouseGoesToTheWindowUnderTheCursorInClientCoordinates) {
   UnhookWindowsHookEx(hook);
 }
 
+TEST_F(WindowInputTest, TransparentWindowsPassTheMouseToTheWindowBelow) {
+  Record({WM_LBUTTONDOWN});
+  // Made after "right", so below it; "glass" above both covers them.
+  HWND under = Create("under", WS_CHILD | WS_VISIBLE, 100, 10, 50, 40, top_);
+  HWND glass = Create("glass", WS_CHILD | WS_VISIBLE, 0, 0, 300, 150, top_);
+  SetWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Click(OnScreen(right_, 5, 5));
+  EXPECT_EQ(Take(), (Log{"right WM_LBUTTONDOWN"})) << "through the glass, to the upper of the two below";
+  ShowWindow(right_, SW_HIDE);
+  Click(OnScreen(under, 5, 5));
+  EXPECT_EQ(Take(), (Log{"under WM_LBUTTONDOWN"}));
+  Click(OnScreen(top_, 200, 120));
+  EXPECT_EQ(Take(), (Log{"top WM_LBUTTONDOWN"})) << "nothing but glass there: the parent";
+}
+
 TEST_F(WindowInputTest, CaptureTakesTheMouseWhereverItIs) {
   Record({WM_LBUTTONUP, WM_CAPTURECHANGED});
   SetCapture(left_);

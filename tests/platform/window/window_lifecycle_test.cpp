@@ -65,9 +65,9 @@ TEST_F(WindowTest, TextDataPropertiesAndTreeQueries) {
   EXPECT_EQ(GetDlgItem(top, 102), b);
   EXPECT_EQ(GetDlgItem(top, 7), nullptr);
   EXPECT_EQ(GetDlgCtrlID(a), 101);
-  EXPECT_EQ(GetWindow(top, GW_CHILD), b) << "the newest child is on top";
-  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
-  EXPECT_EQ(GetWindow(a, GW_HWNDPREV), b);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), a) << "children stand in the order they were made";
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+  EXPECT_EQ(GetWindow(b, GW_HWNDPREV), a);
   EXPECT_TRUE(IsChild(top, a));
   EXPECT_FALSE(IsChild(a, top));
   EXPECT_EQ(GetParent(a), top);
