@@ -33,13 +33,14 @@ constexpr LONG kMaxHeight = 1024;  // pixels: bounds the memory that one glyph c
 
 // Opens a face at an em size. The CJK face is drawn with FreeType's auto-hinter, which knows CJK
 // scripts: its own hints leave small text blurred.
-bool Open(const FaceFile& file, bool bold, bool italic, FT_F26Dot6 emSize, bool autohint, SizedFace& out) {
+bool Open(const FaceFile& file, bool bold, bool italic, FT_F26Dot6 emWidth, FT_F26Dot6 emSize, bool autohint,
+          SizedFace& out) {
   out.face = SharedFace(file);
   if (!out.face || FT_New_Size(out.face, &out.size) != 0 || FT_Activate_Size(out.size) != 0) return false;
   out.embolden = bold && !file.bold;
   out.oblique = italic && !file.italic;
   out.autohint = autohint;
-  return FT_Set_Char_Size(out.face, 0, emSize, 72, 72) == 0;  // 72 dpi: points are pixels
+  return FT_Set_Char_Size(out.face, emWidth, emSize, 72, 72) == 0;  // 72 dpi: points are pixels
 }
 
 // A LOGFONT with the bytes after its face name's end cleared, as a key of the realisations.
@@ -92,16 +93,25 @@ std::shared_ptr<FontInstance> Make(const LOGFONTA& lf) {
   const std::optional<text::FaceFile> cjk = text::FindCjkFace(bold, italic);
   f->primaryIsCjk = cjk && cjk->path == file->path && cjk->index == file->index;
   // Size the face to learn its design metrics, then to the em size that the LOGFONT asks for.
-  if (!Open(*file, bold, italic, 64 * 64, f->primaryIsCjk, f->primary)) return nullptr;
+  if (!Open(*file, bold, italic, 0, 64 * 64, f->primaryIsCjk, f->primary)) return nullptr;
   const FT_Face face = f->primary.face;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const double cellUnits = os2 ? os2->usWinAscent + os2->usWinDescent : face->ascender - face->descender;
   const LONG height = std::clamp(lf.lfHeight, -kMaxHeight, kMaxHeight);
   const LONG cell = height > 0 ? height : (height == 0 ? kDefaultCellHeight : 0);
   const double em = cell > 0 ? cell * face->units_per_EM / std::max(1.0, cellUnits) : -static_cast<double>(height);
-  f->emSize = std::max<FT_F26Dot6>(64, std::lround(em * 64));
+  f->emSize = f->emWidth = std::max<FT_F26Dot6>(64, std::lround(em * 64));
   if (FT_Set_Char_Size(face, 0, f->emSize, 72, 72) != 0) return nullptr;
   SetMetrics(*f, f->emSize / 64.0, cell);
+  // A width asks for that average character width: the glyphs are stretched or narrowed to it.
+  const LONG width = std::min(lf.lfWidth, kMaxHeight);
+  if (width > 0 && f->aveCharWidth > 0 && width != f->aveCharWidth) {
+    f->emWidth = std::max<FT_F26Dot6>(64, f->emSize * width / f->aveCharWidth);
+    if (FT_Set_Char_Size(face, f->emWidth, f->emSize, 72, 72) != 0) return nullptr;
+    f->glyphs.clear();
+    f->maxCharWidth = static_cast<int>(std::lround(f->maxCharWidth * f->emWidth / static_cast<double>(f->emSize)));
+    f->aveCharWidth = f->GlyphFor('x').advance;
+  }
   return f;
 }
 
@@ -114,7 +124,7 @@ text::SizedFace* FontInstance::CjkFace() {
     const bool bold = logfont.lfWeight >= FW_SEMIBOLD;
     const std::optional<text::FaceFile> file = text::FindCjkFace(bold, logfont.lfItalic);
     auto opened = std::make_unique<text::SizedFace>();
-    if (file && text::Open(*file, bold, logfont.lfItalic, emSize, true, *opened)) cjk = std::move(opened);
+    if (file && text::Open(*file, bold, logfont.lfItalic, emWidth, emSize, true, *opened)) cjk = std::move(opened);
   }
   return cjk.get();
 }

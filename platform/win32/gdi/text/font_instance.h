@@ -71,6 +71,7 @@ struct FontInstance {
   text::SizedFace primary;
   std::unique_ptr<text::SizedFace> cjk;  // opened on first need; null when it is the primary face
   FT_F26Dot6 emSize = 0;                 // 26.6 pixels, for the fallback face
+  FT_F26Dot6 emWidth = 0;                // the same unless the LOGFONT asks for a width
   bool cjkOpened = false;
   bool primaryIsCjk = false;
   std::unordered_map<char32_t, text::Glyph> glyphs;

@@ -84,6 +84,30 @@ TEST(FontTest, MetricsReportStyleAndPitch) {
   EXPECT_EQ(Extent(canvas.dc(), "x").cx, tm.tmAveCharWidth);
 }
 
+// lfWidth is the average character width: the same text gets wider or narrower, not taller.
+TEST(FontTest, LogfontWidthScalesCharactersHorizontally) {
+  Canvas canvas(4, 4);
+  const auto measure = [&](LONG width, TEXTMETRICA* tm) {
+    HFONT font = CreateFontA(-16, width, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+    HGDIOBJ previous = SelectObject(canvas.dc(), font);
+    *tm = Metrics(canvas.dc());
+    const SIZE size = Extent(canvas.dc(), std::string("xx") + kCeShi);
+    SelectObject(canvas.dc(), previous);
+    DeleteObject(font);
+    return size;
+  };
+  TEXTMETRICA natural, wide, narrow;
+  const SIZE normal = measure(0, &natural);
+  const SIZE doubled = measure(2 * natural.tmAveCharWidth, &wide);
+  const SIZE halved = measure(natural.tmAveCharWidth / 2, &narrow);
+  EXPECT_NEAR(wide.tmAveCharWidth, 2 * natural.tmAveCharWidth, 1);
+  EXPECT_NEAR(narrow.tmAveCharWidth, natural.tmAveCharWidth / 2, 1);
+  EXPECT_NEAR(doubled.cx, 2 * normal.cx, 4) << "Chinese characters scale with the Latin ones";
+  EXPECT_NEAR(halved.cx, normal.cx / 2, 4);
+  EXPECT_EQ(wide.tmHeight, natural.tmHeight);
+  EXPECT_EQ(narrow.tmHeight, natural.tmHeight);
+}
+
 TEST(FontTest, ADcWithoutASelectedFontUsesTheSystemFont) {
   Canvas canvas(4, 4);
   const TEXTMETRICA tm = Metrics(canvas.dc());
