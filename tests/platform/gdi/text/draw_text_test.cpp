@@ -212,7 +212,7 @@ TEST(DrawTextTest, EndEllipsisShortensALineToFit) {
   const RECT box = shortened.InkAll().box;
   EXPECT_LE(box.right, r.right);
   EXPECT_GT(box.right, r.right - 20) << "as much text as fits";
-  // The three dots are the last ink: a run of separate specks at the baseline.
+  // The three dots are the last ink, low on the line, just above the baseline.
   ScopedFont font(shortened.dc(), -16);
   const TEXTMETRICA tm = Metrics(shortened.dc());
   const LONG dots = Extent(shortened.dc(), "...").cx;
