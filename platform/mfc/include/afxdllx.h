@@ -12,6 +12,8 @@ struct AFX_EXTENSION_MODULE {
 };
 
 class CDynLinkLibrary : public CObject {
+  DECLARE_DYNAMIC(CDynLinkLibrary)
+
  public:
   // Puts the module at the head of the chain.
   explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);

@@ -5,6 +5,8 @@
 #include "afx.h"
 
 class CSyncObject : public CObject {
+  DECLARE_DYNAMIC(CSyncObject)
+
  public:
   explicit CSyncObject(LPCSTR pstrName);
   ~CSyncObject() override;
@@ -17,6 +19,8 @@ class CSyncObject : public CObject {
 };
 
 class CMutex : public CSyncObject {
+  DECLARE_DYNAMIC(CMutex)
+
  public:
   // Throws a CResourceException when the mutex cannot be created.
   explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCSTR lpszName = nullptr, LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);

@@ -13,6 +13,10 @@ BOOL CopyMessage(const char* text, LPSTR out, UINT size) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CException, CObject)
+IMPLEMENT_DYNAMIC(CMemoryException, CException)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
+
 void CException::Delete() {
   if (m_bAutoDelete) delete this;
 }

@@ -12,6 +12,8 @@ std::recursive_mutex& ChainLock() {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
+
 AFX_MODULE_STATE* AfxGetModuleState() {
   static AFX_MODULE_STATE state = {nullptr};
   return &state;

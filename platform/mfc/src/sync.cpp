@@ -1,5 +1,8 @@
 #include "afxmt.h"
 
+IMPLEMENT_DYNAMIC(CSyncObject, CObject)
+IMPLEMENT_DYNAMIC(CMutex, CSyncObject)
+
 CSyncObject::CSyncObject(LPCSTR) : m_hObject(nullptr) {}
 
 CSyncObject::~CSyncObject() {
