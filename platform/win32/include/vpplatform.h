@@ -80,3 +80,11 @@ BOOL WINAPI VpSetScreenSize(int cx, int cy);
 BOOL WINAPI VpComposeScreen(void);
 BOOL WINAPI VpWriteScreenPng(LPCSTR lpszPath);
 }
+
+extern "C" {
+
+// Resources: a module's table of resources by type and numeric id (or name). The data is
+// borrowed and must outlive the module: BMP file bytes for RT_BITMAP, a DLGTEMPLATEA for
+// RT_DIALOG. NULL adds to the executable's table.
+BOOL WINAPI VpAddResource(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, const void* pData, DWORD cbData);
+}

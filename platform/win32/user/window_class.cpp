@@ -29,6 +29,7 @@ Classes& State() {
 std::string NameOf(LPCSTR name) {
   if (IS_INTRESOURCE(name)) {
     const ATOM atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+    if (atom == 0x8002) return "#32770";  // WC_DIALOG
     for (const auto& entry : State().byName)
       if (entry.second->atom == atom) return entry.first;
     return std::string();

@@ -1,0 +1,384 @@
+// Dialog boxes: creation from a template (dialog units follow the dialog's font), the default
+// dialog procedure, EndDialog and the modal loop (the owner is disabled while it runs).
+#include <cstring>
+#include <map>
+
+#include "user/controls/control_support.h"
+#include "user/dialogs/dialog_internal.h"
+#include "vpplatform.h"
+
+namespace vp::wm::dialogs {
+namespace {
+
+std::map<HWND, DialogState>& States() {
+  static auto* states = new std::map<HWND, DialogState>;
+  return *states;
+}
+
+WNDCLASSA DialogClass() {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS | CS_SAVEBITS;
+  wc.lpfnWndProc = DefDlgProcA;
+  wc.cbWndExtra = DLGWINDOWEXTRA;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = "#32770";
+  return wc;
+}
+const bool registered = controls::AddSystemClass(&DialogClass);
+
+// Template class ordinals: 0x80 BUTTON ... 0x85 COMBOBOX.
+LPCSTR ClassOf(LPCSTR cls) {
+  static const char* const kOrdinals[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+  const uintptr_t v = reinterpret_cast<uintptr_t>(cls);
+  if (IS_INTRESOURCE(cls) && v >= 0x80 && v <= 0x85) return kOrdinals[v - 0x80];
+  return cls;
+}
+
+// Messages whose result a dialog procedure returns itself rather than through DWLP_MSGRESULT.
+bool ResultIsDirect(UINT msg) {
+  return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_INITDIALOG || msg == 0x0039 ||
+         msg == 0x002E || msg == 0x002F || msg == 0x0037;
+}
+
+SIZE BaseUnits(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE extent{};
+  TEXTMETRICA tm{};
+  GetTextExtentPoint32A(dc, kLetters, 52, &extent);
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const LONG cx = extent.cx > 0 ? (extent.cx / 26 + 1) / 2 : 8;
+  return SIZE{cx, tm.tmHeight > 0 ? tm.tmHeight : 16};
+}
+
+RECT ToPixels(SIZE base, int x, int y, int cx, int cy) {
+  const int left = MulDiv(x, base.cx, 4), top = MulDiv(y, base.cy, 8);
+  return RECT{left, top, left + MulDiv(cx, base.cx, 4), top + MulDiv(cy, base.cy, 8)};
+}
+
+HFONT DialogFont(LPCDLGTEMPLATEA t, bool& owns) {
+  owns = false;
+  if ((t->style & DS_SETFONT) && t->lpszFontFace && t->wPointSize) {
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(t->wPointSize, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(lf.lfFaceName, t->lpszFontFace, LF_FACESIZE - 1);
+    if (HFONT f = CreateFontIndirectA(&lf)) {
+      owns = true;
+      return f;
+    }
+  }
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+}  // namespace
+
+DialogState* StateOf(HWND dialog) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  auto it = States().find(dialog);
+  return it == States().end() ? nullptr : &it->second;
+}
+
+void FocusControl(HWND dialog, HWND control) {
+  if (!control) return;
+  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(control, 0x00B1 /* EM_SETSEL */, 0, -1);
+  SetFocus(control);
+  if (DialogState* s = StateOf(dialog)) s->lastFocus = control;
+}
+
+int DefaultId(HWND dialog) {
+  if (DialogState* s = StateOf(dialog))
+    if (s->defaultId) return s->defaultId;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[16];
+    if (GetClassNameA(c, cls, sizeof cls) && std::strcmp(cls, "BUTTON") == 0 &&
+        (GetWindowLongA(c, GWL_STYLE) & 0x0F) == 0x01 /* BS_DEFPUSHBUTTON */)
+      return GetDlgCtrlID(c);
+  }
+  return 0;
+}
+
+}  // namespace vp::wm::dialogs
+
+using namespace vp::wm;
+using namespace vp::wm::dialogs;
+
+extern "C" {
+
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  if (!t || (t->cdit && !t->items)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  bool ownsFont = false;
+  HFONT font = DialogFont(t, ownsFont);
+  const SIZE base = BaseUnits(font);
+  const DWORD style = t->style & ~static_cast<DWORD>(WS_VISIBLE);
+  const RECT client = ToPixels(base, t->x, t->y, t->cx, t->cy);
+  const RECT insets = FrameInsets(style | ((style & (WS_CHILD | WS_POPUP)) ? 0 : WS_CAPTION), t->dwExtendedStyle);
+  const int width = client.right - client.left + insets.left + insets.right;
+  const int height = client.bottom - client.top + insets.top + insets.bottom;
+  POINT at{client.left, client.top};
+  if (t->style & DS_CENTER) {
+    at = POINT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
+  } else if (hWndParent && !(style & WS_CHILD)) {
+    ClientToScreen(hWndParent, &at);
+  }
+  HWND dialog = CreateWindowExA(t->dwExtendedStyle, WC_DIALOG, t->lpszCaption ? t->lpszCaption : "", style, at.x,
+                                at.y, width, height, hWndParent, nullptr, hInstance, nullptr);
+  if (!dialog) {
+    if (ownsFont) DeleteObject(font);
+    return nullptr;
+  }
+  {
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    DialogState& s = States()[dialog];
+    s.font = font;
+    s.ownsFont = ownsFont;
+  }
+  SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
+  SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (WORD i = 0; i < t->cdit; ++i) {
+    const DLGITEMTEMPLATEA& item = t->items[i];
+    const RECT r = ToPixels(base, item.x, item.y, item.cx, item.cy);
+    HWND control = CreateWindowExA(item.dwExtendedStyle | WS_EX_NOPARENTNOTIFY, ClassOf(item.lpszClass),
+                                   item.lpszText ? item.lpszText : "", (item.style | WS_CHILD) & ~WS_POPUP, r.left,
+                                   r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), hInstance, nullptr);
+    if (!control) {  // a template control that cannot be made fails the whole dialog
+      DestroyWindow(dialog);
+      return nullptr;
+    }
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  const LRESULT setFocus = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam);
+  if (!IsWindow(dialog)) return nullptr;
+  if (DialogState* s = StateOf(dialog)) {
+    HWND focus = GetFocus();
+    s->lastFocus = setFocus ? first : (focus && IsChild(dialog, focus) ? focus : first);
+  }
+  if (t->style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
+  return dialog;
+}
+
+HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
+  HRSRC found = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
+  if (!found) return nullptr;
+  auto t = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(hInstance, found)));
+  return CreateDialogIndirectParamA(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
+  DialogState* s = StateOf(hDlg);
+  if (!s) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  s->result = nResult;
+  s->ended = true;
+  PostMessageA(hDlg, WM_NULL, 0, 0);  // wakes the modal loop
+  return TRUE;
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  HWND owner = hWndParent ? GetAncestor(hWndParent, GA_ROOT) : nullptr;
+  const bool disableOwner = owner && IsWindowEnabled(owner);
+  if (disableOwner) EnableWindow(owner, FALSE);
+  HWND dialog = CreateDialogIndirectParamA(hInstance, hDialogTemplate, owner, lpDialogFunc, dwInitParam);
+  if (!dialog) {
+    if (disableOwner) EnableWindow(owner, TRUE);
+    return -1;
+  }
+  DialogState* s = StateOf(dialog);
+  if (s && !s->ended) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    if (DialogState* again = StateOf(dialog)) FocusControl(dialog, again->lastFocus);
+  }
+  INT_PTR result = -1;
+  for (;;) {
+    s = StateOf(dialog);
+    if (!s || s->ended) break;
+    MSG msg;
+    if (owner && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+      SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that waits outside
+      break;
+    }
+    if (!IsDialogMessageA(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  if ((s = StateOf(dialog)) != nullptr && s->ended) result = s->result;
+  if (disableOwner) EnableWindow(owner, TRUE);  // before the dialog goes, so the owner is activated
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  return result;
+}
+
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
+  HRSRC found = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
+  if (!found) return -1;
+  auto t = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(hInstance, found)));
+  return DialogBoxIndirectParamA(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
+  if (proc) {
+    SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
+    const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
+    if (!IsWindow(hDlg)) return handled;
+    if (handled) return ResultIsDirect(Msg) ? handled : GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
+  }
+  if (Msg == WM_INITDIALOG) return FALSE;
+  switch (Msg) {
+    case WM_ERASEBKGND: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageA(hDlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hDlg)));
+      if (!brush) brush = GetSysColorBrush(COLOR_BTNFACE);
+      RECT client;
+      GetClientRect(hDlg, &client);
+      FillRect(dc, &client, brush);
+      return TRUE;
+    }
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(hDlg, IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel))
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0 /* BN_CLICKED */), reinterpret_cast<LPARAM>(cancel));
+      return 0;
+    }
+    case WM_NEXTDLGCTL: {
+      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                   : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
+      FocusControl(hDlg, target);
+      return 0;
+    }
+    case DM_GETDEFID: {
+      const int id = DefaultId(hDlg);
+      return id ? MAKELONG(id, DC_HASDEFID) : 0;
+    }
+    case DM_SETDEFID:
+      if (DialogState* s = StateOf(hDlg)) s->defaultId = static_cast<int>(wParam);
+      return TRUE;
+    case WM_SETFOCUS:
+    case WM_ACTIVATE: {
+      DialogState* s = StateOf(hDlg);
+      if (!s) return 0;
+      if (Msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hDlg, focus)) s->lastFocus = focus;
+        return 0;
+      }
+      HWND target = s->lastFocus && IsWindow(s->lastFocus) ? s->lastFocus : GetNextDlgTabItem(hDlg, nullptr, FALSE);
+      if (target) SetFocus(target);
+      return 0;
+    }
+    case WM_SETFONT:
+      if (DialogState* s = StateOf(hDlg)) s->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT: {
+      DialogState* s = StateOf(hDlg);
+      return s ? reinterpret_cast<LRESULT>(s->font) : 0;
+    }
+    case WM_NCDESTROY: {
+      std::lock_guard<std::recursive_mutex> guard(Lock());
+      auto it = States().find(hDlg);
+      if (it != States().end()) {
+        if (it->second.ownsFont) DeleteObject(it->second.font);
+        States().erase(it);
+      }
+      return DefWindowProcA(hDlg, Msg, wParam, lParam);
+    }
+    default:
+      return DefWindowProcA(hDlg, Msg, wParam, lParam);
+  }
+}
+
+LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  HWND item = GetDlgItem(hDlg, nIDDlgItem);
+  return item ? SendMessageA(item, Msg, wParam, lParam) : 0;
+}
+
+UINT WINAPI GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax) {
+  HWND item = GetDlgItem(hDlg, nIDDlgItem);
+  if (!item) {
+    if (lpString && cchMax > 0) *lpString = '\0';
+    return 0;
+  }
+  return static_cast<UINT>(GetWindowTextA(item, lpString, cchMax));
+}
+
+BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString) {
+  HWND item = GetDlgItem(hDlg, nIDDlgItem);
+  return item ? SetWindowTextA(item, lpString) : FALSE;
+}
+
+UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned) {
+  char text[64] = {};
+  if (lpTranslated) *lpTranslated = FALSE;
+  if (!GetDlgItemTextA(hDlg, nIDDlgItem, text, sizeof text)) return 0;
+  const char* p = text;
+  while (*p == ' ') ++p;
+  const bool negative = bSigned && *p == '-';
+  if (negative) ++p;
+  if (*p < '0' || *p > '9') return 0;
+  unsigned long long v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + static_cast<unsigned>(*p - '0');
+    if (v > (bSigned ? 0x80000000ull : 0xFFFFFFFFull)) return 0;
+  }
+  while (*p == ' ') ++p;
+  if (*p || (bSigned && !negative && v > 0x7FFFFFFFull)) return 0;
+  if (lpTranslated) *lpTranslated = TRUE;
+  return negative ? static_cast<UINT>(-static_cast<long long>(v)) : static_cast<UINT>(v);
+}
+
+BOOL WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned) {
+  char text[24];
+  std::snprintf(text, sizeof text, bSigned ? "%d" : "%u", uValue);
+  return SetDlgItemTextA(hDlg, nIDDlgItem, text);
+}
+
+BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
+  HWND item = GetDlgItem(hDlg, nIDButton);
+  if (!item) return FALSE;
+  SendMessageA(item, 0x00F1 /* BM_SETCHECK */, uCheck, 0);
+  return TRUE;
+}
+
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
+  HWND item = GetDlgItem(hDlg, nIDButton);
+  return item ? static_cast<UINT>(SendMessageA(item, 0x00F0 /* BM_GETCHECK */, 0, 0)) : 0;
+}
+
+BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id) CheckDlgButton(hDlg, id, id == nIDCheckButton ? 1 : 0);
+  return TRUE;
+}
+
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
+  DialogState* s = StateOf(hDlg);
+  if (!s || !lpRect) return FALSE;
+  const SIZE base = BaseUnits(s->font);
+  *lpRect = RECT{MulDiv(lpRect->left, base.cx, 4), MulDiv(lpRect->top, base.cy, 8),
+                 MulDiv(lpRect->right, base.cx, 4), MulDiv(lpRect->bottom, base.cy, 8)};
+  return TRUE;
+}
+
+LONG WINAPI GetDialogBaseUnits(void) {
+  const SIZE base = BaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+  return MAKELONG(base.cx, base.cy);
+}
+
+}  // extern "C"
