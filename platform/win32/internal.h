@@ -12,4 +12,7 @@ void WakeAllQueues();
 // Thread id of the process's main thread.
 DWORD MainThreadId();
 
+// Forgets the resources of a module that is being unloaded: their data goes with it.
+void DropModuleResources(HMODULE module);
+
 }  // namespace vp

@@ -25,11 +25,22 @@ class CDynLinkLibrary : public CObject {
   CDynLinkLibrary* m_pNextDLL;
 };
 
-// The process-wide module state: the head of the CDynLinkLibrary chain.
+// The process-wide module state: the head of the CDynLinkLibrary chain, and the application's
+// instance and current resource module (the executable until set otherwise).
 struct AFX_MODULE_STATE {
   CDynLinkLibrary* m_pFirstDLL;
+  HINSTANCE m_hCurrentInstanceHandle;
+  HINSTANCE m_hCurrentResourceHandle;
 };
 AFX_MODULE_STATE* AfxGetModuleState();
+
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE hInstResource);
+// The module that holds a resource: the current resource module first, then the extension
+// modules of the chain (non-system before system ones); the current resource module when none
+// has it.
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
 // Deletes the CDynLinkLibrary objects of this module (of every module when bAll is TRUE).

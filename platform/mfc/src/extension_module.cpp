@@ -15,8 +15,27 @@ std::recursive_mutex& ChainLock() {
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 
 AFX_MODULE_STATE* AfxGetModuleState() {
-  static AFX_MODULE_STATE state = {nullptr};
+  static AFX_MODULE_STATE state = {nullptr, GetModuleHandleA(nullptr), GetModuleHandleA(nullptr)};
   return &state;
+}
+
+HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
+
+HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
+
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+  if (hInstResource) AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
+  HINSTANCE current = AfxGetResourceHandle();
+  if (FindResourceA(current, lpszName, lpszType)) return current;
+  std::lock_guard<std::recursive_mutex> guard(ChainLock());
+  for (BOOL system : {FALSE, TRUE})
+    for (CDynLinkLibrary* d = AfxGetModuleState()->m_pFirstDLL; d; d = d->m_pNextDLL)
+      if (d->m_bSystem == system && d->m_hResource && FindResourceA(d->m_hResource, lpszName, lpszType))
+        return d->m_hResource;
+  return current;
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "internal.h"
 #include "vpplatform.h"
 
 namespace {
@@ -140,6 +141,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
   }
   if (--module->references > 0) return TRUE;
   if (module->entry) module->entry(hLibModule, DLL_PROCESS_DETACH, nullptr);
+  vp::DropModuleResources(hLibModule);
   std::erase(loader.modules, module);
   dlclose(module->library);
   delete module;

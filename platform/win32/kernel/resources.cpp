@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "internal.h"
 #include "vpplatform.h"
 
 namespace {
@@ -40,6 +41,16 @@ bool Known(HRSRC h) {
 }
 
 }  // namespace
+
+namespace vp {
+
+void DropModuleResources(HMODULE module) {
+  Tables& t = State();
+  std::lock_guard<std::mutex> guard(t.lock);
+  std::erase_if(t.entries, [&](const auto& entry) { return std::get<0>(entry.first) == module; });
+}
+
+}  // namespace vp
 
 extern "C" {
 
