@@ -1,5 +1,7 @@
 // Dialog boxes: creation from a template (dialog units follow the dialog's font), the default
 // dialog procedure, EndDialog and the modal loop (the owner is disabled while it runs).
+#include <strings.h>
+
 #include <cstring>
 #include <map>
 
@@ -95,7 +97,7 @@ int DefaultId(HWND dialog) {
     if (s->defaultId) return s->defaultId;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     char cls[16];
-    if (GetClassNameA(c, cls, sizeof cls) && std::strcmp(cls, "BUTTON") == 0 &&
+    if (GetClassNameA(c, cls, sizeof cls) && strcasecmp(cls, "Button") == 0 &&
         (GetWindowLongA(c, GWL_STYLE) & 0x0F) == 0x01 /* BS_DEFPUSHBUTTON */)
       return GetDlgCtrlID(c);
   }
