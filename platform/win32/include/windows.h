@@ -8,4 +8,5 @@
 #include "win32/gdi32.h"
 #include "win32/user32_windows.h"
 #include "win32/user32_dialogs.h"
+#include "win32/commctrl.h"
 #include "win32/crt.h"

@@ -135,6 +135,17 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if ((w = Find(handle)) == nullptr) return nullptr;
     w->insets = RECT{calc.rgrc[0].left - w->rect.left, calc.rgrc[0].top - w->rect.top,
                      w->rect.right - calc.rgrc[0].right, w->rect.bottom - calc.rgrc[0].bottom};
+    // A window smaller than its frame has its client area clamped to nothing, which hides the
+    // frame's widths: it keeps the standard frame for when it gets its size.
+    const RECT frame = FrameInsets(w->style, w->exStyle);
+    if (calc.rgrc[0].right <= calc.rgrc[0].left) {
+      w->insets.left = frame.left;
+      w->insets.right = frame.right;
+    }
+    if (calc.rgrc[0].bottom <= calc.rgrc[0].top) {
+      w->insets.top = frame.top;
+      w->insets.bottom = frame.bottom;
+    }
   }
   if (Send(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) return fail();
   Window* w = Find(handle);
