@@ -1,6 +1,7 @@
 #include "host/host_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <vpplatform.h>
@@ -28,6 +29,30 @@ int SendToPlugin(const std::string& plugin, const char* command, const char* ent
   CParamList params(10);
   if (entry && !params.Add(entry)) return 0;
   return Bus::DoDataTransfer(plugin.c_str(), command, entry ? &params : nullptr, nullptr, 0, nullptr, 0);
+}
+
+constexpr char kWindowTitle[] = "veilpane-host";
+
+// A desktop to open a window on: an X or Wayland display named in the environment.
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Opens the window the options ask for; false (with the problem reported) when it must be there
+// and cannot be opened.
+bool SelectDisplay(const HostOptions& options) {
+  if (!options.scriptPath.empty() || options.display == DisplayChoice::kHeadless) return true;
+  if (options.display == DisplayChoice::kAuto) {
+    if (DisplayNamed()) VpUseSdlDisplay(kWindowTitle);
+    return true;
+  }
+  if (VpUseSdlDisplay(kWindowTitle)) return true;
+  Fail("--display sdl: no display to open a window on");
+  return false;
 }
 
 void RunMessageLoop() {
@@ -60,6 +85,7 @@ int RunHost(const HostOptions& options) {
     runner = std::make_unique<ScriptRunner>(std::move(steps));
     VpUseVirtualClock(options.startTick);
   }
+  if (!SelectDisplay(options)) return 1;
 
   Bus& bus = Bus::Instance();
   FrameModule::Instance().Register();
@@ -85,10 +111,15 @@ int RunHost(const HostOptions& options) {
     SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
   }
   RunMessageLoop();
+  const std::string failure = runner ? runner->failure() : std::string();
   runner.reset();
   SendToPlugin(pluginName, "_Terminate", nullptr);
   plugin.reset();
   bus.SetTrace(nullptr, 0);
+  if (!failure.empty()) {
+    Fail(options.scriptPath + ": " + failure);
+    return 1;
+  }
   return 0;
 }
 

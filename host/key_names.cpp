@@ -21,7 +21,12 @@ constexpr Name kNames[] = {
     {"DELETE", VK_DELETE},   {"LSHIFT", VK_LSHIFT},  {"RSHIFT", VK_RSHIFT},     {"LCONTROL", VK_LCONTROL},
     {"RCONTROL", VK_RCONTROL}, {"LMENU", VK_LMENU},  {"RMENU", VK_RMENU},       {"NUMLOCK", VK_NUMLOCK},
     {"MULTIPLY", VK_MULTIPLY}, {"ADD", VK_ADD},      {"SUBTRACT", VK_SUBTRACT}, {"DECIMAL", VK_DECIMAL},
-    {"DIVIDE", VK_DIVIDE},
+    {"DIVIDE", VK_DIVIDE},   {"CAPSLOCK", VK_CAPITAL}, {"PAGEUP", VK_PRIOR},    {"PAGEDOWN", VK_NEXT},
+    {"SCROLL", VK_SCROLL},   {"SNAPSHOT", VK_SNAPSHOT}, {"CLEAR", VK_CLEAR},     {"LWIN", VK_LWIN},
+    {"RWIN", VK_RWIN},       {"APPS", VK_APPS},       {"SEPARATOR", VK_SEPARATOR}, {"OEM_1", VK_OEM_1},
+    {"OEM_PLUS", VK_OEM_PLUS}, {"OEM_COMMA", VK_OEM_COMMA}, {"OEM_MINUS", VK_OEM_MINUS},
+    {"OEM_PERIOD", VK_OEM_PERIOD}, {"OEM_2", VK_OEM_2}, {"OEM_3", VK_OEM_3},   {"OEM_4", VK_OEM_4},
+    {"OEM_5", VK_OEM_5},     {"OEM_6", VK_OEM_6},     {"OEM_7", VK_OEM_7},
 };
 
 }  // namespace

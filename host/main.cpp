@@ -10,10 +10,14 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--script FILE [--start-tick N]]\n"
+    "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--display headless|sdl]\n"
+    "                     [--script FILE [--start-tick N]]\n"
     "  --plugin PATH    the plug-in to load (default: libveilpane.so in the lib/ beside bin/)\n"
     "  --timeout-ms N   idle milliseconds before the console is locked (default 300000)\n"
     "  --trace          print each bus call that reaches a host module\n"
+    "  --display MODE   sdl: show the screen in a desktop window, until it is closed or Ctrl+C;\n"
+    "                   headless: keep it in memory, until Ctrl+C (default: sdl when a display\n"
+    "                   is available, else headless)\n"
     "  --script FILE    run headless in virtual time from FILE, then exit\n"
     "  --start-tick N   the virtual tick count at the start of a scripted run (default 0)\n";
 
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
       options.trace = true;
     } else if (arg == "--plugin") {
       if (!value(options.pluginPath)) return UsageError("--plugin needs a path");
+    } else if (arg == "--display") {
+      if (!value(text) || (text != "headless" && text != "sdl"))
+        return UsageError("--display needs headless or sdl, not '" + text + "'");
+      options.display = text == "sdl" ? host::DisplayChoice::kSdl : host::DisplayChoice::kHeadless;
     } else if (arg == "--script") {
       if (!value(options.scriptPath)) return UsageError("--script needs a file");
     } else if (arg == "--timeout-ms") {
@@ -56,5 +64,7 @@ int main(int argc, char** argv) {
       return UsageError("unknown option '" + arg + "'");
     }
   }
+  if (!options.scriptPath.empty() && options.display == host::DisplayChoice::kSdl)
+    return UsageError("--script runs headless in virtual time; it does not take --display sdl");
   return host::RunHost(options);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <vpplatform.h>
 
@@ -64,13 +65,60 @@ std::optional<ScriptAction> Move(const std::vector<std::string>& args, std::stri
   return [x, y](ScriptRunner&) { VpInjectMouseMove(static_cast<LONG>(x), static_cast<LONG>(y)); };
 }
 
-std::optional<ScriptAction> Click(const std::vector<std::string>& args, std::string& error) {
-  long long x = 0, y = 0;
-  if (!Point(args, x, y, error)) return std::nullopt;
-  return [x, y](ScriptRunner&) {
-    VpInjectMouseMove(static_cast<LONG>(x), static_cast<LONG>(y));
-    VpInjectMouseButton(VK_LBUTTON, TRUE);
-    VpInjectMouseButton(VK_LBUTTON, FALSE);
+// Moves to the point, then presses and releases the left button as asked.
+ScriptVerb Button(bool press, bool release) {
+  return [press, release](const std::vector<std::string>& args, std::string& error) -> std::optional<ScriptAction> {
+    long long x = 0, y = 0;
+    if (!Point(args, x, y, error)) return std::nullopt;
+    return [x, y, press, release](ScriptRunner&) {
+      VpInjectMouseMove(static_cast<LONG>(x), static_cast<LONG>(y));
+      if (press) VpInjectMouseButton(VK_LBUTTON, TRUE);
+      if (release) VpInjectMouseButton(VK_LBUTTON, FALSE);
+    };
+  };
+}
+
+// The script's UTF-8 as GBK, the system's code page. False when the text is not UTF-8 or has a
+// character that GBK lacks.
+bool GbkOfUtf8(const std::string& utf8, std::string& gbk, std::string& error) {
+  const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, nullptr, 0);
+  if (wide <= 0) {
+    error = "text is not UTF-8";
+    return false;
+  }
+  std::vector<WCHAR> units(static_cast<size_t>(wide));
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, units.data(), wide);
+  BOOL lossy = FALSE;
+  const int bytes = WideCharToMultiByte(936, 0, units.data(), -1, nullptr, 0, nullptr, &lossy);
+  if (bytes <= 0 || lossy) {
+    error = "text has a character that GBK lacks";
+    return false;
+  }
+  gbk.assign(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(936, 0, units.data(), -1, gbk.data(), bytes, nullptr, nullptr);
+  gbk.resize(static_cast<size_t>(bytes - 1));
+  return true;
+}
+
+std::optional<ScriptAction> Type(const std::string& text, std::string& error) {
+  if (text.empty()) {
+    error = "expects TEXT";
+    return std::nullopt;
+  }
+  std::string gbk;
+  if (!GbkOfUtf8(text, gbk, error)) return std::nullopt;
+  return [gbk](ScriptRunner&) { VpInjectText(gbk.c_str()); };
+}
+
+std::optional<ScriptAction> Snapshot(const std::string& text, std::string& error) {
+  std::string path = text;
+  while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
+  if (path.empty()) {
+    error = "expects FILE";
+    return std::nullopt;
+  }
+  return [path](ScriptRunner& r) {
+    if (!VpWriteScreenPng(path.c_str())) r.Fail("snapshot cannot write " + path);
   };
 }
 
@@ -81,12 +129,21 @@ const ScriptVerb* ScriptVerbs::Find(const std::string& name) const {
   return it == verbs_.end() ? nullptr : &it->second;
 }
 
+const ScriptTextVerb* ScriptVerbs::FindText(const std::string& name) const {
+  auto it = textVerbs_.find(name);
+  return it == textVerbs_.end() ? nullptr : &it->second;
+}
+
 ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize) {
   ScriptVerbs verbs;
   verbs.Add("wait", Wait);
   verbs.Add("key", Key);
   verbs.Add("move", Move);
-  verbs.Add("click", Click);
+  verbs.Add("click", Button(true, true));
+  verbs.Add("down", Button(true, false));
+  verbs.Add("up", Button(false, true));
+  verbs.AddText("type", Type);
+  verbs.AddText("snapshot", Snapshot);
   verbs.Add("timeout", [reinitialize](const std::vector<std::string>& args, std::string& error)
                 -> std::optional<ScriptAction> {
     long long ms = 0;
@@ -120,12 +177,21 @@ bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<
     const std::string verb = words[0];
     words.erase(words.begin());
     const ScriptVerb* parse = verbs.Find(verb);
-    if (!parse) {
+    const ScriptTextVerb* parseText = verbs.FindText(verb);
+    if (!parse && !parseText) {
       error = "line " + std::to_string(lineNumber) + ": unknown verb '" + verb + "'";
       return false;
     }
     std::string why;
-    std::optional<ScriptAction> action = (*parse)(words, why);
+    std::optional<ScriptAction> action;
+    if (parse) {
+      action = (*parse)(words, why);
+    } else {
+      // The text starts after the verb and the blanks behind it.
+      size_t start = line.find(verb) + verb.size();
+      while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+      action = (*parseText)(line.substr(start), why);
+    }
     if (!action) {
       error = "line " + std::to_string(lineNumber) + ": " + verb + " " + why;
       return false;
@@ -163,7 +229,19 @@ void ScriptRunner::WaitFor(DWORD ms) {
 
 BOOL CALLBACK ScriptRunner::Drive(void* self) { return static_cast<ScriptRunner*>(self)->Step(); }
 
+void ScriptRunner::Fail(const std::string& why) {
+  if (!failure_.empty()) return;
+  const int line = next_ > 0 ? steps_[next_ - 1].line : 0;
+  failure_ = "line " + std::to_string(line) + ": " + why;
+}
+
 BOOL ScriptRunner::Step() {
+  if (!failure_.empty()) {
+    if (done_) return FALSE;
+    done_ = true;
+    PostQuitMessage(1);
+    return TRUE;
+  }
   if (waiting_) {
     const DWORD now = GetTickCount();
     if (static_cast<int32_t>(waitUntil_ - now) > 0) {

@@ -1,13 +1,18 @@
 // Scripted runs: one command a line, '#' starts a comment line. The script drives the UI thread's
 // message loop in virtual time as its idle driver, so it keeps working inside nested loops.
 //
-//   wait MS        advance virtual time by MS, running the message loop
-//   key NAME       a key down and up (a virtual-key name such as RETURN, or a code such as 0x41)
-//   move X Y       move the mouse to screen coordinates X, Y
-//   click X Y      move there, then press and release the left button
-//   timeout MS     send "_Initialize" with MS again (a new timeout, the idle clock restarts)
+//   wait MS          advance virtual time by MS, running the message loop
+//   key NAME         a key down and up (a virtual-key name such as RETURN, or a code such as 0x41)
+//   type TEXT        the rest of the line (UTF-8) as GBK characters to the focus window (WM_CHAR)
+//   move X Y         move the mouse to screen coordinates X, Y
+//   click X Y        move there, then press and release the left button
+//   down X Y         move there, then press the left button
+//   up X Y           move there, then release the left button
+//   snapshot FILE    write the screen to FILE as a PNG (the rest of the line; relative to the
+//                    current directory)
+//   timeout MS       send "_Initialize" with MS again (a new timeout, the idle clock restarts)
 //
-// The run ends after the last line.
+// The run ends after the last line, or at the first step that fails.
 #pragma once
 
 #include <functional>
@@ -24,17 +29,23 @@ class ScriptRunner;
 using ScriptAction = std::function<void(ScriptRunner&)>;
 // Turns a verb's arguments into its action, or says in error what is wrong with them.
 using ScriptVerb = std::function<std::optional<ScriptAction>(const std::vector<std::string>& args, std::string& error)>;
+// The same for a verb that takes the rest of its line as one text.
+using ScriptTextVerb = std::function<std::optional<ScriptAction>(const std::string& text, std::string& error)>;
 
 class ScriptVerbs {
  public:
   void Add(const std::string& name, ScriptVerb verb) { verbs_[name] = std::move(verb); }
+  void AddText(const std::string& name, ScriptTextVerb verb) { textVerbs_[name] = std::move(verb); }
   const ScriptVerb* Find(const std::string& name) const;
+  const ScriptTextVerb* FindText(const std::string& name) const;
 
  private:
   std::map<std::string, ScriptVerb> verbs_;
+  std::map<std::string, ScriptTextVerb> textVerbs_;
 };
 
-// wait, key, move, click; timeout calls reinitialize with its milliseconds.
+// wait, key, type, move, click, down, up, snapshot; timeout calls reinitialize with its
+// milliseconds.
 ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize);
 
 struct ScriptStep {
@@ -61,6 +72,10 @@ class ScriptRunner {
   void Install();
   // Lets virtual time run for ms before the next step.
   void WaitFor(DWORD ms);
+  // Ends the run after the current step, which failed for the reason given.
+  void Fail(const std::string& why);
+  // "line N: why" for the step that failed; empty while none has.
+  const std::string& failure() const { return failure_; }
 
  private:
   static BOOL CALLBACK Drive(void* self);
@@ -72,6 +87,7 @@ class ScriptRunner {
   bool waiting_ = false;
   bool installed_ = false;
   bool done_ = false;
+  std::string failure_;
 };
 
 }  // namespace host

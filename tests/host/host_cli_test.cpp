@@ -1,6 +1,10 @@
-// veilpane-host as a user runs it: a scripted run's trace through the real plug-in, and one clear
-// line on stderr with a non-zero exit for each kind of bad input.
+// veilpane-host as a user runs it: a scripted run's trace through the real plug-in, snapshots of
+// the screen, and one clear line on stderr with a non-zero exit for each kind of bad input; and
+// the script verbs as they reach the windows of the UI thread.
 #include <gtest/gtest.h>
+
+#include <vpplatform.h>
+#include <windows.h>
 
 #include <sys/wait.h>
 
@@ -10,6 +14,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "host/script.h"
 
 namespace {
 
@@ -30,10 +37,13 @@ std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
 }
 
-Outcome RunHost(const std::string& arguments) {
+// Runs the host in directory (the test's working directory when empty), without a desktop to
+// open a window on.
+Outcome RunHost(const std::string& arguments, const std::string& directory = "") {
   const std::string out = TempPath("stdout"), err = TempPath("stderr");
-  const std::string command =
-      std::string(VEILPANE_HOST_PATH) + " " + arguments + " </dev/null >" + out + " 2>" + err;
+  const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              std::string(VEILPANE_HOST_PATH) + " " + arguments + " </dev/null >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
@@ -84,6 +94,66 @@ TEST(HostCliTest, WithoutTraceNothingIsPrinted) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST(HostCliTest, DownAndUpMoveThenPressAndReleaseTheLeftButton) {
+  const std::string script = WriteFile("buttons.vps", "timeout 3000\nwait 1500\ndown 10 20\nwait 200\nup 30 40\nwait 100\n");
+  const Outcome run = RunHost("--trace --script " + script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "1000 _FrameWindow _SetLockTime 1000\n"
+            "1500 _FrameWindow _ResetLockTime\n"   // move
+            "1500 _FrameWindow _ResetLockTime\n"   // button down
+            "1700 _FrameWindow _ResetLockTime\n"   // move
+            "1700 _FrameWindow _ResetLockTime\n");  // button up
+}
+
+TEST(HostCliTest, KeyNamesReachTheKeyboardHook) {
+  const char* const names[] = {"CAPSLOCK", "PAGEUP", "PAGEDOWN", "OEM_2", "OEM_PERIOD", "NUMPAD7", "F11", "LWIN", "z"};
+  std::string script = "timeout 3000\nwait 1500\n";
+  for (const char* name : names) script += std::string("key ") + name + "\n";
+  const Outcome run = RunHost("--trace --script " + WriteFile("keys.vps", script + "wait 100\n"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string expected = "1000 _FrameWindow _SetLockTime 1000\n";
+  for (size_t i = 0; i < 2 * std::size(names); ++i) expected += "1500 _FrameWindow _ResetLockTime\n";  // down, up
+  EXPECT_EQ(run.out, expected);
+}
+
+// The PNG's width and height from its header; false when the file is no PNG.
+bool PngSize(const std::string& path, unsigned& width, unsigned& height) {
+  const std::string png = ReadFile(path);
+  if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return false;
+  auto word = [&](size_t at) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
+           (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
+           (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
+           static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+  };
+  width = word(16);
+  height = word(20);
+  return true;
+}
+
+TEST(HostCliTest, SnapshotWritesThePngOfTheScreen) {
+  const std::string dir = TempPath("snapshots");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  // A relative name is relative to the current directory; a name may hold blanks.
+  const struct {
+    std::string line;
+    std::string written;
+  } cases[] = {
+      {"snapshot idle.png", dir + "/idle.png"},
+      {"snapshot " + dir + "/after a while.png", dir + "/after a while.png"},
+  };
+  for (const auto& c : cases) {
+    const std::string script = WriteFile("snapshot.vps", "wait 1500\n" + c.line + "\nwait 100\n");
+    const Outcome run = RunHost("--display headless --script " + script, dir);
+    EXPECT_EQ(run.exitCode, 0) << c.line << "\n" << run.err;
+    unsigned width = 0, height = 0;
+    ASSERT_TRUE(PngSize(c.written, width, height)) << c.line;
+    EXPECT_EQ(width, 1024u) << c.line;
+    EXPECT_EQ(height, 768u) << c.line;
+  }
+}
+
 TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
   const std::string lib = std::string(VEILPANE_PLUGIN_PATH);
   const std::string libDir = lib.substr(0, lib.rfind('/'));
@@ -92,6 +162,10 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
   const std::string badNumber = WriteFile("number.vps", "wait ten\n");
   const std::string badKey = WriteFile("key.vps", "key NOSUCHKEY\n");
   const std::string badArgs = WriteFile("args.vps", "move 10\n");
+  const std::string badDown = WriteFile("down.vps", "down 10\n");
+  const std::string badText = WriteFile("text.vps", "wait 5\ntype caf\xE9\n");  // Latin-1, not UTF-8
+  const std::string noText = WriteFile("notext.vps", "type   \n");
+  const std::string unwritable = WriteFile("unwritable.vps", "wait 10\nsnapshot /nonexistent/dir/screen.png\nwait 10\n");
   const struct {
     std::string arguments;
     int exitCode;
@@ -106,6 +180,13 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
       {"--script " + badKey, 1, "line 1: key unknown key 'NOSUCHKEY'"},
       {"--script " + badArgs, 1, "line 1: move expects X Y"},
       {"--script /nonexistent/script.vps", 1, "cannot read the script /nonexistent/script.vps"},
+      {"--script " + badDown, 1, "line 1: down expects X Y"},
+      {"--script " + badText, 1, "line 2: type text is not UTF-8"},
+      {"--script " + noText, 1, "line 1: type expects TEXT"},
+      {"--script " + unwritable, 1, "line 2: snapshot cannot write /nonexistent/dir/screen.png"},
+      {"--display window", 2, "--display needs headless or sdl, not 'window'"},
+      {"--display sdl", 1, "--display sdl: no display to open a window on"},
+      {"--display sdl --script " + unwritable, 2, "does not take --display sdl"},
       {"--timeout-ms soon", 2, "--timeout-ms needs a number"},
       {"--start-tick -5", 2, "--start-tick needs a tick count"},
       {"--plugin", 2, "--plugin needs a path"},
@@ -123,8 +204,50 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
 TEST(HostCliTest, HelpDescribesTheOptions) {
   const Outcome run = RunHost("--help");
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--plugin", "--timeout-ms", "--trace", "--script", "--start-tick"})
+  for (const char* option : {"--plugin", "--timeout-ms", "--trace", "--display", "--script", "--start-tick"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// The host's script verbs driving this thread's loop in virtual time, as a scripted run does.
+std::vector<BYTE> g_chars;
+std::vector<UINT> g_mouse;
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CHAR) g_chars.push_back(static_cast<BYTE>(wParam));
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) g_mouse.push_back(msg);
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void RunScript(const std::string& text) {
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(host::ParseScript(text, host::BasicScriptVerbs([](long) {}), steps, error)) << error;
+  host::ScriptRunner runner(std::move(steps));
+  VpUseVirtualClock(0);
+  runner.Install();
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(runner.failure(), "");
+}
+
+TEST(ScriptVerbsTest, TypeDeliversTheTextAsGbkCharactersAndButtonsReachTheWindowUnderThem) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ScriptVerbsRecorder";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "ScriptVerbsRecorder", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  SetFocus(window);
+  RunScript("type \xE4\xB8\xAD\xE6\x96\x87 ok\n"  // 中文 ok
+            "down 150 150\nwait 10\nup 150 150\n");
+  EXPECT_EQ(g_chars, (std::vector<BYTE>{0xD6, 0xD0, 0xCE, 0xC4, ' ', 'o', 'k'}));
+  EXPECT_EQ(g_mouse, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  DestroyWindow(window);
 }
 
 TEST(PluginExportsTest, DynamicSymbolTableHoldsOnlyTheBusEntriesAndTheDllEntry) {

@@ -72,21 +72,48 @@ void DrawCursor(const gdi::Surface& s) {
     }
 }
 
+// Each pixel is written once: row by row, the windows from the top of the z-order down fill what
+// the windows above them left open, and the desktop colour fills the rest.
 void Compose() {
   const gdi::Surface s = Screen();
-  std::fill_n(s.bits, static_cast<size_t>(s.width) * static_cast<size_t>(s.height),
-              gdi::ToPixel(GetSysColor(COLOR_BACKGROUND)));
+  const uint32_t desktop = gdi::ToPixel(GetSysColor(COLOR_BACKGROUND));
+  struct Layer {
+    const uint32_t* bits;
+    ptrdiff_t stride;
+    LONG left, top;  // the window's origin on the screen
+    RECT on;         // the part of the screen it covers
+  };
   std::lock_guard<std::recursive_mutex> guard(wm::Lock());
-  const std::vector<wm::Window*>& tops = wm::TopLevels();
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-    wm::Window* w = *it;
+  std::vector<Layer> layers;
+  for (wm::Window* w : wm::TopLevels()) {
     if (!w->Visible() || w->destroying) continue;
     const gdi::Surface b = wm::BackingOf(w);
     const RECT on = gdi::Intersect(RECT{w->rect.left, w->rect.top, w->rect.left + b.width, w->rect.top + b.height},
                                    s.Bounds());
-    for (LONG y = on.top; y < on.bottom; ++y)
-      std::memcpy(s.Row(y) + on.left, b.Row(y - w->rect.top) + (on.left - w->rect.left),
-                  static_cast<size_t>(on.right - on.left) * 4);
+    if (on.left < on.right && on.top < on.bottom) layers.push_back(Layer{b.bits, b.stride, w->rect.left, w->rect.top, on});
+  }
+  std::vector<std::pair<LONG, LONG>> open, next;  // the spans of the row not yet written
+  for (LONG y = 0; y < s.height; ++y) {
+    uint32_t* row = s.Row(y);
+    open.assign(1, {0, s.width});
+    for (const Layer& l : layers) {
+      if (open.empty()) break;
+      if (y < l.on.top || y >= l.on.bottom) continue;
+      const uint32_t* source = l.bits + (y - l.top) * l.stride;
+      next.clear();
+      for (const auto& [from, to] : open) {
+        const LONG lo = std::max(from, l.on.left), hi = std::min(to, l.on.right);
+        if (lo >= hi) {
+          next.emplace_back(from, to);
+          continue;
+        }
+        std::memcpy(row + lo, source + (lo - l.left), static_cast<size_t>(hi - lo) * 4);
+        if (from < lo) next.emplace_back(from, lo);
+        if (hi < to) next.emplace_back(hi, to);
+      }
+      open.swap(next);
+    }
+    for (const auto& [from, to] : open) std::fill(row + from, row + to, desktop);
   }
   DrawCursor(s);
 }

@@ -79,6 +79,11 @@ void WINAPI VpInjectText(LPCSTR lpszText);
 BOOL WINAPI VpSetScreenSize(int cx, int cy);
 BOOL WINAPI VpComposeScreen(void);
 BOOL WINAPI VpWriteScreenPng(LPCSTR lpszPath);
+
+// Shows the screen 1:1 in a desktop window titled lpszTitle (SDL2) and takes the keyboard, text
+// and mouse input of that window as raw input; closing the window posts WM_QUIT to the UI thread.
+// Call it on the UI thread. FALSE, and the screen stays in memory, when no display is available.
+BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle);
 }
 
 extern "C" {

@@ -1,0 +1,381 @@
+// The SDL2 backend: a desktop window that shows the virtual screen 1:1 and turns the window's
+// keyboard, text and mouse events into injected raw input.
+//
+// Characters. A printable key (letters, digits, punctuation, space) reaches the focus window as
+// WM_KEYDOWN, and TranslateMessage makes its WM_CHAR from the US layout. SDL reports the same key
+// press a second time as text input; so text input is injected (as GBK WM_CHARs) only for the
+// characters outside printable ASCII, U+0020 to U+007E: what an input method commits, dead-key
+// compositions, the letters of other layouts. Everything in that range comes from the key path.
+//
+// The desktop's cursor is hidden over the window: the virtual screen draws its own.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "display/display.h"
+#include "vpplatform.h"
+
+namespace vp::display {
+namespace {
+
+struct KeyCode {
+  BYTE vk;
+  WORD scan;  // set 1; 0xE0xx for the extended keys
+};
+
+// The US keyboard by physical position, from the SDL scan code.
+KeyCode KeyOfScancode(SDL_Scancode sc, bool numLock) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+    static const BYTE kLetters[] = {0x1e, 0x30, 0x2e, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                    0x31, 0x18, 0x19, 0x10, 0x13, 0x1f, 0x14, 0x16, 0x2f, 0x11, 0x2d, 0x15, 0x2c};
+    const int i = sc - SDL_SCANCODE_A;
+    return {static_cast<BYTE>('A' + i), kLetters[i]};
+  }
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {  // 1 ... 9, then 0
+    const int i = sc - SDL_SCANCODE_1;
+    return {static_cast<BYTE>(i == 9 ? '0' : '1' + i), static_cast<WORD>(0x02 + i)};
+  }
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
+    return {static_cast<BYTE>(VK_F1 + (sc - SDL_SCANCODE_F1)), static_cast<WORD>(0x3B + (sc - SDL_SCANCODE_F1))};
+  // The keypad: digits with Num Lock on, the navigation keys (not extended) with it off.
+  struct Pad {
+    SDL_Scancode sc;
+    BYTE digit;
+    BYTE navigation;
+    WORD scan;
+  };
+  static const Pad kPad[] = {
+      {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME, 0x47},   {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP, 0x48},
+      {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR, 0x49},  {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT, 0x4B},
+      {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, VK_CLEAR, 0x4C},  {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT, 0x4D},
+      {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END, 0x4F},    {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN, 0x50},
+      {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT, 0x51},   {SDL_SCANCODE_KP_0, VK_NUMPAD0, VK_INSERT, 0x52},
+      {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE, 0x53},
+  };
+  for (const Pad& p : kPad)
+    if (p.sc == sc) return {numLock ? p.digit : p.navigation, p.scan};
+  switch (sc) {
+    case SDL_SCANCODE_RETURN: return {VK_RETURN, 0x1C};
+    case SDL_SCANCODE_ESCAPE: return {VK_ESCAPE, 0x01};
+    case SDL_SCANCODE_BACKSPACE: return {VK_BACK, 0x0E};
+    case SDL_SCANCODE_TAB: return {VK_TAB, 0x0F};
+    case SDL_SCANCODE_SPACE: return {VK_SPACE, 0x39};
+    case SDL_SCANCODE_MINUS: return {VK_OEM_MINUS, 0x0C};
+    case SDL_SCANCODE_EQUALS: return {VK_OEM_PLUS, 0x0D};
+    case SDL_SCANCODE_LEFTBRACKET: return {VK_OEM_4, 0x1A};
+    case SDL_SCANCODE_RIGHTBRACKET: return {VK_OEM_6, 0x1B};
+    case SDL_SCANCODE_BACKSLASH: return {VK_OEM_5, 0x2B};
+    case SDL_SCANCODE_NONUSBACKSLASH: return {VK_OEM_5, 0x56};
+    case SDL_SCANCODE_SEMICOLON: return {VK_OEM_1, 0x27};
+    case SDL_SCANCODE_APOSTROPHE: return {VK_OEM_7, 0x28};
+    case SDL_SCANCODE_GRAVE: return {VK_OEM_3, 0x29};
+    case SDL_SCANCODE_COMMA: return {VK_OEM_COMMA, 0x33};
+    case SDL_SCANCODE_PERIOD: return {VK_OEM_PERIOD, 0x34};
+    case SDL_SCANCODE_SLASH: return {VK_OEM_2, 0x35};
+    case SDL_SCANCODE_CAPSLOCK: return {VK_CAPITAL, 0x3A};
+    case SDL_SCANCODE_F11: return {0x7A, 0x57};
+    case SDL_SCANCODE_F12: return {VK_F12, 0x58};
+    case SDL_SCANCODE_PRINTSCREEN: return {VK_SNAPSHOT, 0xE037};
+    case SDL_SCANCODE_SCROLLLOCK: return {VK_SCROLL, 0x46};
+    case SDL_SCANCODE_PAUSE: return {VK_PAUSE, 0x45};
+    case SDL_SCANCODE_INSERT: return {VK_INSERT, 0xE052};
+    case SDL_SCANCODE_HOME: return {VK_HOME, 0xE047};
+    case SDL_SCANCODE_PAGEUP: return {VK_PRIOR, 0xE049};
+    case SDL_SCANCODE_DELETE: return {VK_DELETE, 0xE053};
+    case SDL_SCANCODE_END: return {VK_END, 0xE04F};
+    case SDL_SCANCODE_PAGEDOWN: return {VK_NEXT, 0xE051};
+    case SDL_SCANCODE_RIGHT: return {VK_RIGHT, 0xE04D};
+    case SDL_SCANCODE_LEFT: return {VK_LEFT, 0xE04B};
+    case SDL_SCANCODE_DOWN: return {VK_DOWN, 0xE050};
+    case SDL_SCANCODE_UP: return {VK_UP, 0xE048};
+    case SDL_SCANCODE_NUMLOCKCLEAR: return {VK_NUMLOCK, 0xE045};
+    case SDL_SCANCODE_KP_DIVIDE: return {VK_DIVIDE, 0xE035};
+    case SDL_SCANCODE_KP_MULTIPLY: return {VK_MULTIPLY, 0x37};
+    case SDL_SCANCODE_KP_MINUS: return {VK_SUBTRACT, 0x4A};
+    case SDL_SCANCODE_KP_PLUS: return {VK_ADD, 0x4E};
+    case SDL_SCANCODE_KP_ENTER: return {VK_RETURN, 0xE01C};
+    case SDL_SCANCODE_APPLICATION: return {VK_APPS, 0xE05D};
+    case SDL_SCANCODE_LCTRL: return {VK_LCONTROL, 0x1D};
+    case SDL_SCANCODE_LSHIFT: return {VK_LSHIFT, 0x2A};
+    case SDL_SCANCODE_LALT: return {VK_LMENU, 0x38};
+    case SDL_SCANCODE_LGUI: return {VK_LWIN, 0xE05B};
+    case SDL_SCANCODE_RCTRL: return {VK_RCONTROL, 0xE01D};
+    case SDL_SCANCODE_RSHIFT: return {VK_RSHIFT, 0x36};
+    case SDL_SCANCODE_RALT: return {VK_RMENU, 0xE038};
+    case SDL_SCANCODE_RGUI: return {VK_RWIN, 0xE05C};
+    default: return {0, 0};
+  }
+}
+
+// Letters follow the desktop's layout (the key labelled Z is VK_Z on any layout), the scan code
+// the key's position; everything else follows the position on the US keyboard. A key that has no
+// position (one that a tool mapped for a moment) keeps its letter or digit.
+KeyCode KeyOf(const SDL_Keysym& key) {
+  KeyCode k = KeyOfScancode(key.scancode, (key.mod & KMOD_NUM) != 0);
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    k.vk = static_cast<BYTE>('A' + (key.sym - SDLK_a));
+    if (k.scan == 0)
+      k.scan = KeyOfScancode(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key.sym - SDLK_a)), false).scan;
+  } else if (k.vk == 0 && key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+    k = KeyOfScancode(key.sym == SDLK_0 ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key.sym - SDLK_1)),
+                      false);
+  }
+  return k;
+}
+
+// UTF-8 text without its printable ASCII, in GBK; characters that GBK lacks are left out.
+std::string TextBeyondAscii(const char* utf8) {
+  std::string out;
+  const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (wide <= 1) return out;
+  std::u16string text(static_cast<size_t>(wide), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, reinterpret_cast<LPWSTR>(text.data()), wide);
+  text.resize(static_cast<size_t>(wide - 1));
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+    const int n = pair ? 2 : 1;
+    if (c >= 0x20 && c <= 0x7E) continue;
+    char bytes[8];
+    BOOL lossy = FALSE;
+    const int got = WideCharToMultiByte(936, 0, reinterpret_cast<LPCWSTR>(text.data() + i), n, bytes, sizeof bytes,
+                                        nullptr, &lossy);
+    if (got > 0 && !lossy) out.append(bytes, static_cast<size_t>(got));
+    i += static_cast<size_t>(n - 1);
+  }
+  return out;
+}
+
+// The title arrives as GBK, as all of the system's text; SDL takes UTF-8.
+std::string Utf8Of(LPCSTR gbk) {
+  if (!gbk || !*gbk) return std::string();
+  const int wide = MultiByteToWideChar(936, 0, gbk, -1, nullptr, 0);
+  if (wide <= 0) return std::string();
+  std::u16string text(static_cast<size_t>(wide), u'\0');
+  MultiByteToWideChar(936, 0, gbk, -1, reinterpret_cast<LPWSTR>(text.data()), wide);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text.data()), -1, nullptr, 0, nullptr,
+                                        nullptr);
+  if (bytes <= 0) return std::string();
+  std::string out(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text.data()), -1, out.data(), bytes, nullptr, nullptr);
+  out.resize(static_cast<size_t>(bytes - 1));
+  return out;
+}
+
+int ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return VK_LBUTTON;
+    case SDL_BUTTON_RIGHT: return VK_RBUTTON;
+    case SDL_BUTTON_MIDDLE: return VK_MBUTTON;
+    default: return 0;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, Uint32 wakeEvent)
+      : window_(window), renderer_(renderer), wakeEvent_(wakeEvent), uiThread_(GetCurrentThreadId()) {}
+
+  ~SdlBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Present(const gdi::Surface& screen) override {
+    if (GetCurrentThreadId() != uiThread_) {
+      // SDL's video calls belong to the UI thread: it shows the screen on its next wait.
+      presentPending_ = true;
+      Wake();
+      return;
+    }
+    Upload(screen);
+  }
+
+  void Wait(DWORD timeoutMs) override {
+    SDL_Event e;
+    const int got = timeoutMs == INFINITE ? SDL_WaitEvent(&e)
+                                          : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
+    if (got) {
+      Handle(e);
+      while (SDL_PollEvent(&e)) Handle(e);
+    }
+    if (presentPending_.exchange(false)) Upload(Screen());
+  }
+
+  void Wake() override {
+    if (wakePending_.exchange(true)) return;  // one is on its way
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+  bool Closed() const override { return closed_; }
+
+ private:
+  void Upload(const gdi::Surface& screen) {
+    if (!texture_ || textureWidth_ != screen.width || textureHeight_ != screen.height) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.width,
+                                   screen.height);
+      if (!texture_) return;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      textureWidth_ = screen.width;
+      textureHeight_ = screen.height;
+      SDL_SetWindowSize(window_, screen.width, screen.height);
+    }
+    SDL_UpdateTexture(texture_, nullptr, screen.bits, static_cast<int>(screen.stride * 4));
+    Show();
+  }
+
+  void Show() {
+    if (!texture_) return;
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Caps Lock and Num Lock: the desktop's state wins. A lock that the platform sees differently
+  // (switched while the window had no focus) is pressed once before the key.
+  void SyncLock(BYTE vk, bool on, bool& believed) {
+    if (on == believed) return;
+    VpInjectKey(vk, KeyOfScancode(vk == VK_CAPITAL ? SDL_SCANCODE_CAPSLOCK : SDL_SCANCODE_NUMLOCKCLEAR, false).scan,
+                TRUE);
+    VpInjectKey(vk, 0, FALSE);
+    believed = on;
+  }
+
+  void Key(const SDL_KeyboardEvent& key) {
+    const KeyCode k = KeyOf(key.keysym);
+    if (!k.vk) return;
+    const bool down = key.state == SDL_PRESSED;
+    if (down && k.vk != VK_CAPITAL && k.vk != VK_NUMLOCK) {
+      SyncLock(VK_CAPITAL, (key.keysym.mod & KMOD_CAPS) != 0, capsOn_);
+      SyncLock(VK_NUMLOCK, (key.keysym.mod & KMOD_NUM) != 0, numOn_);
+    }
+    if (down && !key.repeat && k.vk == VK_CAPITAL) capsOn_ = !capsOn_;
+    if (down && !key.repeat && k.vk == VK_NUMLOCK) numOn_ = !numOn_;
+    VpInjectKey(k.vk, k.scan, down ? TRUE : FALSE);
+  }
+
+  void Handle(const SDL_Event& e) {
+    if (e.type == wakeEvent_) {
+      wakePending_ = false;
+      return;
+    }
+    switch (e.type) {
+      case SDL_QUIT:
+        if (!closed_) PostQuitMessage(0);
+        closed_ = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Key(e.key);
+        break;
+      case SDL_TEXTINPUT: {
+        const std::string gbk = TextBeyondAscii(e.text.text);
+        if (!gbk.empty()) VpInjectText(gbk.c_str());
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        VpInjectMouseMove(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (const int button = ButtonOf(e.button.button)) {
+          VpInjectMouseMove(e.button.x, e.button.y);
+          VpInjectMouseButton(button, e.button.state == SDL_PRESSED ? TRUE : FALSE);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
+        break;
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  const Uint32 wakeEvent_;
+  const DWORD uiThread_;
+  std::atomic<bool> wakePending_{false};
+  std::atomic<bool> presentPending_{false};
+  bool closed_ = false;
+  bool capsOn_ = false;
+  bool numOn_ = false;
+};
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// A desktop to open the window on: an X or Wayland display, or a video driver chosen by hand
+// (SDL_VIDEODRIVER, say kmsdrm on a console). With only one of the two displays named, SDL tries
+// that one alone.
+bool ChooseDriver() {
+  if (Named("SDL_VIDEODRIVER")) return true;
+  const bool x = Named("DISPLAY"), wayland = Named("WAYLAND_DISPLAY");
+  if (x != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x ? "x11" : "wayland");
+  return x || wayland;
+}
+
+// SDL falls back to drivers that show nothing; only a driver asked for by name may be one.
+bool ShowsAWindow(const char* driver) {
+  if (Named("SDL_VIDEODRIVER")) return true;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (driver && std::strcmp(driver, invisible) == 0) return false;
+  return driver != nullptr;
+}
+
+// At exit: the window goes, and SDL lets go of what it holds (its D-Bus connection among it).
+void CloseAtExit() {
+  if (!dynamic_cast<SdlBackend*>(CurrentBackend())) return;
+  SetBackend(nullptr);
+  SDL_Quit();
+}
+
+}  // namespace
+}  // namespace vp::display
+
+extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) {
+  using namespace vp::display;
+  if (dynamic_cast<SdlBackend*>(CurrentBackend())) return TRUE;
+  // Ctrl+C and termination belong to the process's console handlers, not to SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!ChooseDriver() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FALSE;
+  if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return FALSE;
+  }
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  const vp::gdi::Surface screen = Screen();
+  const std::string title = Utf8Of(lpszTitle);
+  SDL_Window* window = wakeEvent == static_cast<Uint32>(-1)
+                           ? nullptr
+                           : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              screen.width, screen.height, SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (!renderer) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return FALSE;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  SetBackend(std::make_unique<SdlBackend>(window, renderer, wakeEvent));
+  static const bool closesAtExit = std::atexit(CloseAtExit) == 0;
+  (void)closesAtExit;
+  // Show the screen as it stands; later compositions present themselves.
+  VpComposeScreen();
+  return TRUE;
+}

@@ -1,0 +1,102 @@
+// A small program for the real-window test: it shows a known picture in a desktop window through
+// the SDL display and tells on stdout, one line each, what its child window receives:
+//   ready               the windows exist and the loop runs
+//   down X Y            WM_LBUTTONDOWN at client coordinates X, Y
+//   key 0xNN            WM_KEYDOWN or WM_SYSKEYDOWN with virtual key NN
+//   char 0xNN           WM_CHAR with byte NN
+//   quit                the message loop ended (the window was closed)
+// Usage: sdl_probe TITLE. Exit code 3 when no display is available.
+#include <cstdio>
+
+#include <windows.h>
+#include <vpplatform.h>
+
+#include "platform/display/probe_picture.h"
+
+namespace {
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    for (const probe::Band& band : probe::kBands) {
+      HBRUSH brush = CreateSolidBrush(band.colour);
+      FillRect(dc, &band.rect, brush);
+      DeleteObject(brush);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      HBRUSH brush = CreateSolidBrush(probe::kTargetColour);
+      FillRect(dc, &client, brush);
+      DeleteObject(brush);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      std::printf("down %d %d\n", static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      std::fflush(stdout);
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      std::printf("key 0x%02X\n", static_cast<unsigned>(wParam & 0xFF));
+      std::fflush(stdout);
+      return 0;
+    case WM_CHAR:
+      std::printf("char 0x%02X\n", static_cast<unsigned>(wParam & 0xFF));
+      std::fflush(stdout);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, const RECT& r, HWND parent) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, className, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: sdl_probe TITLE\n");
+    return 2;
+  }
+  VpSetScreenSize(probe::kWidth, probe::kHeight);
+  if (!VpUseSdlDisplay(argv[1])) {
+    std::fprintf(stderr, "sdl_probe: no display\n");
+    return 3;
+  }
+  HWND frame = MakeWindow("ProbeFrame", FrameProc, WS_POPUP | WS_VISIBLE, RECT{0, 0, probe::kWidth, probe::kHeight},
+                          nullptr);
+  HWND target = MakeWindow("ProbeTarget", TargetProc, WS_CHILD | WS_VISIBLE, probe::kTarget, frame);
+  if (!frame || !target) return 1;
+  SetFocus(target);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  std::printf("quit\n");
+  std::fflush(stdout);
+  return 0;
+}
