@@ -314,6 +314,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     if (!w) return nullptr;
     frame = NeedsFrame(w);
   }
+  HideCaretForPaint(hWnd);
   if (frame) SendFramePaint(hWnd);
   gdi::Region area;
   bool erase = false;
@@ -346,6 +347,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   if (!lpPaint) return FALSE;
   ReleaseDC(hWnd, lpPaint->hdc);
+  ShowCaretAfterPaint(hWnd);
   return TRUE;
 }
 

@@ -183,3 +183,9 @@ void PaintFrame(HWND hwnd);  // WM_NCPAINT's default: borders, edges, caption
 namespace vp::display {
 HDC ScreenDc();  // a DC that draws on the screen itself (GetDC(NULL))
 }  // namespace vp::display
+
+namespace vp::wm {
+// The thread's caret is hidden while its window paints: BeginPaint and EndPaint call these.
+void HideCaretForPaint(HWND hwnd);
+void ShowCaretAfterPaint(HWND hwnd);
+}  // namespace vp::wm
