@@ -737,16 +737,6 @@ UINT WINAPI GetDoubleClickTime(void);
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
 
-// Edit controls: the styles, messages and notifications that a combo box passes on
-#define ES_AUTOHSCROLL 0x0080L
-#define EM_GETSEL 0x00B0
-#define EM_SETSEL 0x00B1
-#define EM_LIMITTEXT 0x00C5
-#define EN_SETFOCUS 0x0100
-#define EN_KILLFOCUS 0x0200
-#define EN_CHANGE 0x0300
-#define EN_UPDATE 0x0400
-
 // Edit controls (single line): styles, messages, notifications and the messages of the
 // clipboard commands
 #define ES_LEFT 0x0000L
