@@ -420,6 +420,16 @@ typedef struct tagNMHDR {
   UINT code;
 } NMHDR, *LPNMHDR;
 
+// The control types of WM_CTLCOLORMSGBOX ... WM_CTLCOLORSTATIC, in message order
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+#define CTLCOLOR_MAX 7
+
 // Button notification codes (the high word of WM_COMMAND's wParam)
 #define BN_CLICKED 0
 #define BN_PAINT 1

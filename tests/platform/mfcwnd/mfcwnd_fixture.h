@@ -1,0 +1,85 @@
+// Window-layer tests in virtual time: a shared log that handlers write to, and a plain window
+// class whose own procedure logs what reaches it (the procedure that subclassing replaces).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <vpplatform.h>
+
+#include <afxwin.h>
+#include <afxwin_wnd.h>
+
+#include <string>
+#include <vector>
+
+namespace mfcwnd_test {
+
+using Log = std::vector<std::string>;
+
+inline Log g_log;
+
+inline void Record(const std::string& entry) { g_log.push_back(entry); }
+
+inline Log Take() {
+  Log out;
+  out.swap(g_log);
+  return out;
+}
+
+// What the plain class's procedure answers to WM_USER and above, so a caller can tell that it ran.
+constexpr LRESULT kOriginalAnswer = 0x5A5A;
+constexpr char kPlainClass[] = "MfcWndTestPlain";
+
+inline LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg >= WM_USER || msg == WM_LBUTTONDOWN)
+    Record("original " + std::to_string(msg) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
+  if (msg >= WM_USER) return kOriginalAnswer;
+  return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+class MfcWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VpUseVirtualClock(100000);
+    ShowCursor(FALSE);  // screen pixels without the cursor drawn over them
+    g_log.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = kPlainClass;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    ASSERT_NE(RegisterClassA(&wc), 0);
+  }
+
+  void TearDown() override {
+    Pump();
+    CWnd::DeleteTempMap();
+    EXPECT_EQ(VpLiveWindowCount(), 0);
+    EXPECT_TRUE(UnregisterClassA(kPlainClass, nullptr));
+    ShowCursor(TRUE);
+    VpUseRealClock();
+  }
+
+  // A window of the plain class, owned by the test.
+  static HWND CreatePlain(DWORD style, int x, int y, int w, int h, HWND parent = nullptr, int id = 0) {
+    return CreateWindowExA(0, kPlainClass, "plain", style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+  }
+
+  // Delivers everything queued, painting included, and composes the screen.
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    VpComposeScreen();
+  }
+
+  static COLORREF ScreenAt(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  }
+};
+
+}  // namespace mfcwnd_test
