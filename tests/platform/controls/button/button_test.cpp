@@ -42,7 +42,9 @@ TEST_F(ButtonTest, MouseClickNotifiesOnceOnlyWhenReleasedOverTheButton) {
     EXPECT_EQ(GetCapture(), nullptr);
     const auto clicks = Clicks(b);
     ASSERT_EQ(clicks.size(), c.clicks);
-    if (!clicks.empty()) EXPECT_EQ(clicks[0].id, 100);
+    if (!clicks.empty()) {
+      EXPECT_EQ(clicks[0].id, 100);
+    }
     EXPECT_EQ(commands_.size(), c.clicks) << "nothing but the click";
     DestroyWindow(b);
   }

@@ -51,7 +51,9 @@ TEST_F(StaticTest, ClicksReachTheLabelOnlyWithNotifyStyle) {
       EXPECT_EQ(commands_[0].id, 100);
     }
     ASSERT_EQ(parentPresses_.size(), c.notified ? 0u : 1u) << "the window below gets the press";
-    if (!c.notified) EXPECT_EQ(parentPresses_[0].x, 60);
+    if (!c.notified) {
+      EXPECT_EQ(parentPresses_[0].x, 60);
+    }
     DestroyWindow(s);
   }
 }
@@ -110,13 +112,27 @@ TEST_F(StaticTest, TextAlignsByStyleAndWraps) {
     const RECT ink = InkBox(s, RECT{0, 0, c.w, c.h}, face);
     ASSERT_LT(ink.left, ink.right);
     const std::string e = c.expect;
-    if (e == "left") EXPECT_LE(ink.left, 2);
-    if (e == "right") EXPECT_GE(ink.right, c.w - 2);
-    if (e == "centre") EXPECT_LE(std::abs(ink.left - (c.w - ink.right)), 2);
-    if (e == "left" || e == "centre" || e == "right") EXPECT_LT(ink.bottom, line + 2) << "at the top";
-    if (e == "middle") EXPECT_LE(std::abs((ink.top + ink.bottom) / 2 - c.h / 2), 3);
-    if (e == "wrapped") EXPECT_GT(ink.bottom - ink.top, 2 * line);
-    if (e == "one line") EXPECT_LE(ink.bottom, line + 1);
+    if (e == "left") {
+      EXPECT_LE(ink.left, 2);
+    }
+    if (e == "right") {
+      EXPECT_GE(ink.right, c.w - 2);
+    }
+    if (e == "centre") {
+      EXPECT_LE(std::abs(ink.left - (c.w - ink.right)), 2);
+    }
+    if (e == "left" || e == "centre" || e == "right") {
+      EXPECT_LT(ink.bottom, line + 2) << "at the top";
+    }
+    if (e == "middle") {
+      EXPECT_LE(std::abs((ink.top + ink.bottom) / 2 - c.h / 2), 3);
+    }
+    if (e == "wrapped") {
+      EXPECT_GT(ink.bottom - ink.top, 2 * line);
+    }
+    if (e == "one line") {
+      EXPECT_LE(ink.bottom, line + 1);
+    }
     DestroyWindow(s);
   }
 }

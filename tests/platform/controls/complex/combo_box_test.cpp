@@ -200,8 +200,12 @@ TEST_F(ComboBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
       EXPECT_EQ(m.CtlType, static_cast<UINT>(ODT_COMBOBOX));
       EXPECT_EQ(m.CtlID, 9u);
     }
-    if (variable) EXPECT_EQ(measured_[0].itemID, static_cast<UINT>(-1)) << "the selection field first";
-    if (variable) EXPECT_EQ(measured_[3].itemID, 2u);
+    if (variable) {
+      EXPECT_EQ(measured_[0].itemID, static_cast<UINT>(-1)) << "the selection field first";
+    }
+    if (variable) {
+      EXPECT_EQ(measured_[3].itemID, 2u);
+    }
     EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), c.fieldHeight);
     EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, 2, 0), c.thirdItemHeight);
     EXPECT_EQ(Item(combo, 1), "green") << "CBS_HASSTRINGS keeps the strings";
@@ -223,9 +227,13 @@ TEST_F(ComboBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
       EXPECT_EQ(d.CtlType, static_cast<UINT>(ODT_COMBOBOX));
       EXPECT_EQ(d.hwndItem, combo);
       const bool face = (d.itemState & ODS_COMBOBOXEDIT) != 0;
-      if (!face) EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, variable ? 20 + static_cast<int>(d.itemID) : 20);
+      if (!face) {
+        EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, variable ? 20 + static_cast<int>(d.itemID) : 20);
+      }
       EXPECT_EQ((d.itemState & ODS_SELECTED) != 0, !face && d.itemID == 1u) << d.itemID;
-      if (d.itemID == 1u) EXPECT_EQ(d.itemData, 77u);
+      if (d.itemID == 1u) {
+        EXPECT_EQ(d.itemData, 77u);
+      }
     }
     DestroyWindow(combo);
   }
