@@ -17,8 +17,8 @@ class CParent : public CWnd {
   afx_msg void OnClicked() { Record("parent OnClicked"); }
   afx_msg void OnDoubleClicked() { Record("parent OnDoubleClicked"); }
   afx_msg void OnMenu() { Record("parent OnMenu"); }
-  afx_msg void OnChildNotify(NMHDR* pNMHDR, LRESULT* pResult) {
-    Record("parent OnChildNotify " + std::to_string(pNMHDR->idFrom));
+  afx_msg void OnItemNotify(NMHDR* pNMHDR, LRESULT* pResult) {
+    Record("parent OnItemNotify " + std::to_string(pNMHDR->idFrom));
     *pResult = 7;
   }
   DECLARE_MESSAGE_MAP()
@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CParent, CWnd)
   ON_BN_CLICKED(kControlId, OnClicked)
   ON_CONTROL(BN_DOUBLECLICKED, kControlId, OnDoubleClicked)
   ON_COMMAND(kMenuId, OnMenu)
-  ON_NOTIFY(kNotifyCode, kControlId, OnChildNotify)
+  ON_NOTIFY(kNotifyCode, kControlId, OnItemNotify)
 END_MESSAGE_MAP()
 
 // A control that handles its own click, notification, colour, drawing, measuring and scrolling.
@@ -117,8 +117,8 @@ struct CommandCase {
 TEST_F(ReflectTest, CommandsAndNotificationsGoToTheControlFirstThenToTheParent) {
   const CommandCase cases[] = {
       {Child::kReflecting, {"child reflected click", "parent OnDoubleClicked", "child reflected notify"}, 9},
-      {Child::kPlainObject, {"parent OnClicked", "parent OnDoubleClicked", "parent OnChildNotify 101"}, 7},
-      {Child::kNoObject, {"parent OnClicked", "parent OnDoubleClicked", "parent OnChildNotify 101"}, 7},
+      {Child::kPlainObject, {"parent OnClicked", "parent OnDoubleClicked", "parent OnItemNotify 101"}, 7},
+      {Child::kNoObject, {"parent OnClicked", "parent OnDoubleClicked", "parent OnItemNotify 101"}, 7},
   };
   for (const CommandCase& c : cases) {
     HWND child = MakeChild(c.child, 10);
@@ -213,6 +213,63 @@ TEST_F(ReflectTest, ColourRequestsAreOfferedToTheControlBeforeTheParentAnswers) 
   ::ReleaseDC(child, dc);
   control.DestroyWindow();
   coloring.DestroyWindow();
+}
+
+// A real owner-drawn button that handles its own click and drawing, and a real static control
+// that gives its own background brush.
+class COwnButton : public CWnd {
+ protected:
+  afx_msg void OnClicked() { Record("button reflected click"); }
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    CDC dc;
+    dc.Attach(lpDrawItemStruct->hDC);
+    dc.FillSolidRect(&lpDrawItemStruct->rcItem, kRed);
+    dc.Detach();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnButton, CWnd)
+  ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+  ON_WM_DRAWITEM_REFLECT()
+END_MESSAGE_MAP()
+
+class CGreenStatic : public CWnd {
+ public:
+  CBrush m_brush{RGB(0, 160, 0)};
+
+ protected:
+  afx_msg HBRUSH CtlColor(CDC*, UINT) { return m_brush; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGreenStatic, CWnd)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(ReflectTest, TheStandardControlsNotificationsReachTheirObjects) {
+  auto click = [](int x, int y) {
+    VpInjectMouseMove(x, y);
+    VpInjectMouseButton(VK_LBUTTON, TRUE);
+    VpInjectMouseButton(VK_LBUTTON, FALSE);
+    Pump();
+  };
+  {
+    CWnd button;
+    ASSERT_TRUE(button.Create("Button", "OK", WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &m_parent, kControlId));
+    Pump();
+    click(50, 25);
+    EXPECT_EQ(Take(), Log{"parent OnClicked"}) << "a button without reflected handlers: the parent's map";
+  }
+  COwnButton own;
+  ASSERT_TRUE(own.Create("Button", "", WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 90, 40), &m_parent, kControlId));
+  CGreenStatic label;
+  ASSERT_TRUE(label.Create("Static", "", WS_VISIBLE | SS_LEFT, CRect(100, 10, 180, 40), &m_parent, kControlId + 1));
+  Pump();
+  EXPECT_EQ(ScreenAt(50, 25), kRed) << "the button drawn by its own DrawItem";
+  EXPECT_EQ(ScreenAt(140, 25), RGB(0, 160, 0)) << "the label's background from its own CtlColor";
+  click(50, 25);
+  EXPECT_EQ(Take(), Log{"button reflected click"}) << "the parent's handler for the same ID is not called";
 }
 
 }  // namespace
