@@ -224,6 +224,11 @@ WNDPROC AfxGetAfxWndProc();
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // The thread's WH_CBT hook while CWnd::CreateEx runs: attaches the new window to its object.
 LRESULT CALLBACK AfxCbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam);
+// Around a creation call (CreateWindowExA, or a dialog's): the next window that this thread
+// creates is attached to pWnd and subclassed before its first message. The hook call is FALSE
+// when the hook cannot be set; the unhook call is FALSE when no window was attached.
+BOOL AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)

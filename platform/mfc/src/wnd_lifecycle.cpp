@@ -29,28 +29,6 @@ LRESULT ResultAfterException(HWND hWnd, UINT nMsg) {
   return 0;
 }
 
-BOOL HookWindowCreate(CWnd* pWnd) {
-  vpmfc::WndThreadState& state = ThreadState();
-  if (!state.hCbtHook)
-    state.hCbtHook = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
-  if (!state.hCbtHook) return FALSE;
-  state.pWndInit = pWnd;
-  return TRUE;
-}
-
-// FALSE when the hook never attached the object: the window was not begun, or another hook kept
-// the creation from reaching this one.
-BOOL UnhookWindowCreate() {
-  vpmfc::WndThreadState& state = ThreadState();
-  if (state.hCbtHook) {
-    ::UnhookWindowsHookEx(state.hCbtHook);
-    state.hCbtHook = nullptr;
-  }
-  if (!state.pWndInit) return TRUE;
-  state.pWndInit = nullptr;
-  return FALSE;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -78,6 +56,26 @@ CWnd::~CWnd() {
 HWND CWnd::GetSafeHwnd() const { return m_hWnd; }
 
 WNDPROC AfxGetAfxWndProc() { return &AfxWndProc; }
+
+BOOL AfxHookWindowCreate(CWnd* pWnd) {
+  vpmfc::WndThreadState& state = ThreadState();
+  if (!state.hCbtHook)
+    state.hCbtHook = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+  if (!state.hCbtHook) return FALSE;
+  state.pWndInit = pWnd;
+  return TRUE;
+}
+
+BOOL AfxUnhookWindowCreate() {
+  vpmfc::WndThreadState& state = ThreadState();
+  if (state.hCbtHook) {
+    ::UnhookWindowsHookEx(state.hCbtHook);
+    state.hCbtHook = nullptr;
+  }
+  if (!state.pWndInit) return TRUE;
+  state.pWndInit = nullptr;
+  return FALSE;
+}
 
 LRESULT CALLBACK AfxCbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
   vpmfc::WndThreadState& state = ThreadState();
@@ -149,7 +147,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     PostNcDestroy();
     return FALSE;
   }
-  if (!HookWindowCreate(this)) {
+  if (!AfxHookWindowCreate(this)) {
     PostNcDestroy();
     return FALSE;
   }
@@ -157,7 +155,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
                                       cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   // A failed creation that got as far as WM_NCDESTROY has already called PostNcDestroy, which
   // may have deleted this object.
-  if (!UnhookWindowCreate()) {
+  if (!AfxUnhookWindowCreate()) {
     if (hWnd) ::DestroyWindow(hWnd);  // made, but never attached
     PostNcDestroy();
     return FALSE;
