@@ -79,5 +79,14 @@ class CResourceException : public CException {
   BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
 };
 
+// An operation the object cannot do, such as binding a dialog control that is not there.
+class CNotSupportedException : public CException {
+  DECLARE_DYNAMIC(CNotSupportedException)
+
+ public:
+  BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+};
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowResourceException();
+[[noreturn]] void AfxThrowNotSupportedException();

@@ -343,3 +343,6 @@ class CDC : public CObject {
 
   std::vector<std::unique_ptr<CGdiObject>> m_wrappers;
 };
+
+// The window classes, dialogs and controls, as code that includes this header expects.
+#include "afxwin_wnd.h"

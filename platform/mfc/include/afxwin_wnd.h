@@ -230,6 +230,16 @@ LRESULT CALLBACK AfxCbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam);
 BOOL AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
 
+// CWnd::m_nFlags
+#define WF_MODALLOOP 0x0008
+#define WF_CONTINUEMODAL 0x0010
+// RunModalLoop flags
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
+// Sent to a window running a modal loop while its queue is idle; lParam counts the idle calls.
+#define WM_KICKIDLE 0x036A
+
 class CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)
 
@@ -336,6 +346,22 @@ class CWnd : public CCmdTarget {
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   // A temporary object for the window's font; null when it has none.
   CFont* GetFont() const;
+
+  // Modal loops: RunModalLoop pumps messages (MLF_ flags) until EndModalLoop, checking
+  // ContinueModal after each message, and returns the result given to EndModalLoop.
+  int RunModalLoop(DWORD dwFlags = 0);
+  virtual BOOL ContinueModal();
+  virtual void EndModalLoop(int nResult);
+  // Makes the window modal to its thread: while it runs, the window itself takes no input.
+  virtual void BeginModalState();
+  virtual void EndModalState();
+  // ::IsDialogMessageA for this window.
+  BOOL IsDialogMessage(LPMSG lpMsg);
+  // A message box owned by this window.
+  int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+  int m_nModalResult;
+  DWORD m_nFlags;  // WF_ flags
 
  protected:
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -512,3 +538,6 @@ CWinApp* AfxGetApp();
 // The thread object of the calling thread (the application on the thread that made it).
 CWinThread* AfxGetThread();
 CWnd* AfxGetMainWnd();
+
+// Dialogs and the standard control wrappers build on the window classes.
+#include "afxwin_dlg.h"

@@ -16,6 +16,7 @@ BOOL CopyMessage(const char* text, LPSTR out, UINT size) {
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CResourceException, CException)
+IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 
 void CException::Delete() {
   if (m_bAutoDelete) delete this;
@@ -37,6 +38,13 @@ BOOL CResourceException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* 
   return CopyMessage("A required resource was unavailable.", lpszError, nMaxError);
 }
 
+BOOL CNotSupportedException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
+  if (pnHelpContext) *pnHelpContext = 0;
+  return CopyMessage("The request is not supported.", lpszError, nMaxError);
+}
+
 void AfxThrowMemoryException() { throw new CMemoryException; }
+
+void AfxThrowNotSupportedException() { throw new CNotSupportedException; }
 
 void AfxThrowResourceException() { throw new CResourceException; }

@@ -38,9 +38,9 @@ const CWnd CWnd::wndBottom(HWND_BOTTOM);
 const CWnd CWnd::wndTopMost(HWND_TOPMOST);
 const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
-CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr) {}
+CWnd::CWnd() : m_hWnd(nullptr), m_nModalResult(-1), m_nFlags(0), m_pfnSuper(nullptr) {}
 
-CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_pfnSuper(nullptr) {}
+CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_nModalResult(-1), m_nFlags(0), m_pfnSuper(nullptr) {}
 
 CWnd::~CWnd() {
   if (!m_hWnd || this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost) return;

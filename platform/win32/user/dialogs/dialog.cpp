@@ -162,8 +162,16 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, H
   const LRESULT setFocus = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam);
   if (!IsWindow(dialog)) return nullptr;
   if (DialogState* s = StateOf(dialog)) {
+    // TRUE: the first tab stop. FALSE: the control the procedure focused or chose, else the
+    // first tab stop.
     HWND focus = GetFocus();
-    s->lastFocus = setFocus ? first : (focus && IsChild(dialog, focus) ? focus : first);
+    if (setFocus) {
+      s->lastFocus = first;
+    } else if (focus && IsChild(dialog, focus)) {
+      s->lastFocus = focus;
+    } else if (!s->lastFocus) {
+      s->lastFocus = first;
+    }
   }
   if (t->style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;
