@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "user/window_internal.h"
 #include "user_internal.h"
 #include "vpplatform.h"
 
@@ -70,7 +71,10 @@ void Inject(RawInput in) {
   in.time = GetTickCount();
   {
     std::lock_guard<std::mutex> guard(g_asyncLock);
-    if (in.kind == RawInput::kMouseMove) g_cursor = in.pt;
+    if (in.kind == RawInput::kMouseMove && (in.pt.x != g_cursor.x || in.pt.y != g_cursor.y)) {
+      g_cursor = in.pt;
+      if (!wm::CursorHidden()) wm::MarkScreenDirty();  // the screen's cursor follows
+    }
     in.pt = g_cursor;
     if (in.kind == RawInput::kKey || in.kind == RawInput::kMouseButton) {
       SetKey(g_asyncKeys, in.vk, in.down);

@@ -24,7 +24,7 @@ constexpr Band kBands[] = {
 constexpr RECT kTarget{40, 120, 200, 200};
 constexpr COLORREF kTargetColour = RGB(20, 170, 60);
 
-// The colour the screen shows at (x, y), the cursor aside.
+// The colour the screen shows at (x, y).
 inline COLORREF ColourAt(int x, int y) {
   if (x >= kTarget.left && x < kTarget.right && y >= kTarget.top && y < kTarget.bottom) return kTargetColour;
   for (const Band& b : kBands)

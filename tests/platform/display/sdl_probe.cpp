@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   VpSetScreenSize(probe::kWidth, probe::kHeight);
+  // The screen's own cursor follows the real pointer wherever the desktop puts it; the picture is
+  // compared without it.
+  ShowCursor(FALSE);
   if (!VpUseSdlDisplay(argv[1])) {
     std::fprintf(stderr, "sdl_probe: no display\n");
     return 3;

@@ -343,12 +343,11 @@ TEST_F(SdlWindowTest, WindowShowsTheScreenAndTakesClicksAndTyping) {
   ASSERT_EQ(g.width, probe::kWidth);
   ASSERT_EQ(g.height, probe::kHeight);
 
-  // The picture, pixel for pixel, but for the virtual cursor's corner at the screen's origin.
+  // The picture, pixel for pixel (the probe hides the screen's cursor).
   auto mismatches = [&](const Screenshot& shot) {
     int wrong = 0;
     for (int y = 0; y < probe::kHeight; ++y)
       for (int x = 0; x < probe::kWidth; ++x) {
-        if (x < 16 && y < 20) continue;
         if (g.x + x >= shot.width || g.y + y >= shot.height || shot.At(g.x + x, g.y + y) != probe::ColourAt(x, y))
           ++wrong;
       }
