@@ -142,6 +142,9 @@ void ForEachRun(int64_t aFirst, int64_t aLast, GlowFn glowAt, RunFn fn) {
   fn(runFrom, aLast, glow);
 }
 
+// Rows with fewer distances than this are lit distance by distance.
+constexpr int64_t kShortRow = 64;
+
 // The 32-bit square of a coordinate difference, wrapping as 32-bit arithmetic does.
 inline uint32_t Square32(int from, int to) {
   const uint32_t d = static_cast<uint32_t>(from) - static_cast<uint32_t>(to);
@@ -255,13 +258,16 @@ bool ShadeInMemory(CDC* pDC, const ShadeArea& area, int x, int y, const Light& l
       const uint32_t a32 = static_cast<uint32_t>(a);
       return static_cast<int32_t>(a32 * a32 + rowSquare);
     };
+    auto lightPixel = [&](int64_t px, double t) {
+      DWORD& pixel = row[px - bounds.left];
+      pixel = LightenDibPixel(light, t, pixel);
+    };
     auto lightColumns = [&](int64_t pxFrom, int64_t pxTo, uint64_t glow) {
       if (glow == kExact) {
         for (int64_t px = pxFrom; px <= pxTo; ++px) {
           double t = 0.0;
           Strength(light, squareSum(int64_t{x} - px), t);
-          DWORD& pixel = row[px - bounds.left];
-          pixel = LightenDibPixel(light, t, pixel);
+          lightPixel(px, t);
         }
       } else if (glow != kDark && pxFrom <= pxTo) {
         AddGlow(row + (pxFrom - bounds.left), pxTo - pxFrom + 1, glow);
@@ -275,8 +281,14 @@ bool ShadeInMemory(CDC* pDC, const ShadeArea& area, int x, int y, const Light& l
     auto glowAt = [&](int64_t a) { return GlowAt(light, squareSum(a)); };
     const int64_t aFirst = std::max({int64_t{0}, -left, -right});
     const int64_t aLast = std::max(left, right);
-    if (area.Wraps()) {
-      for (int64_t a = aFirst; a <= aLast; ++a) lightRun(a, a, glowAt(a));
+    if (area.Wraps() || aLast - aFirst < kShortRow) {
+      // A short row (a button's) changes its light at almost every distance: no runs to find.
+      for (int64_t a = aFirst; a <= aLast; ++a) {
+        double t = 0.0;
+        if (!Strength(light, squareSum(a), t)) continue;
+        if (a <= left && a >= -right) lightPixel(x - a, t);
+        if (a >= 1 && a <= right && a >= -left) lightPixel(x + a, t);
+      }
     } else {
       ForEachRun(aFirst, aLast, glowAt, lightRun);
     }
