@@ -11,10 +11,13 @@ cd "$root"
 
 scripts/setup.sh
 
-cmake --preset default
-cmake --build build --target bench_bus
+benches=(bench_bus bench_text bench_cxbitmap bench_display bench_edit bench_dialog)
 
-for program in build/bin/bench_bus; do
+cmake --preset default
+cmake --build build --target "${benches[@]}"
+
+for name in "${benches[@]}"; do
+  program="build/bin/$name"
   echo "== ${program#build/bin/}"
   "$program" "$@"
 done
