@@ -21,7 +21,7 @@ struct Button {
   HFONT font = nullptr;
 };
 
-Button* StateOf(HWND hwnd) { return reinterpret_cast<Button*>(GetWindowLongPtrA(hwnd, 0)); }
+Button* StateOf(HWND hwnd) { return StateIn<Button>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 DWORD TypeOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
 
@@ -180,11 +180,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Button* b = StateOf(hwnd);
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new Button));
+      MakeState<Button>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-      delete b;
-      SetWindowLongPtrA(hwnd, 0, 0);
+      FreeState<Button>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything

@@ -13,16 +13,6 @@ constexpr char kEmpty[] = "";
 
 bool OwnerDraw(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
-int FontHeight(HWND hwnd, HFONT font) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, FontOr(font));
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return tm.tmHeight;
-}
-
 // CBS_OWNERDRAWVARIABLE: the parent gives the selection field's height (item -1).
 int MeasureField(HWND hwnd, int height) {
   MEASUREITEMSTRUCT mis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(-1), 0,
@@ -218,7 +208,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new Combo));
+      MakeState<Combo>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       return OnCreate(hwnd, *s, reinterpret_cast<const CREATESTRUCTA*>(lParam));
@@ -228,8 +218,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (TypeOf(hwnd) != CBS_SIMPLE && IsWindow(s->list)) DestroyWindow(s->list);
       return 0;
     case WM_NCDESTROY:
-      delete s;
-      SetWindowLongPtrA(hwnd, 0, 0);
+      FreeState<Combo>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_WINDOWPOSCHANGING: {
       auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
@@ -327,7 +316,7 @@ const bool registered = AddSystemClass(MakeComboClass);
 
 }  // namespace
 
-Combo* StateOf(HWND hwnd) { return reinterpret_cast<Combo*>(GetWindowLongPtrA(hwnd, 0)); }
+Combo* StateOf(HWND hwnd) { return StateIn<Combo>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 bool HasStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (StyleOf(hwnd) & CBS_HASSTRINGS); }
 

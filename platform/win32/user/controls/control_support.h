@@ -23,5 +23,23 @@ HBRUSH ParentColors(HWND control, HDC dc, UINT msg);
 
 // The font a control draws with: the one it was given with WM_SETFONT, or the system font.
 HFONT FontOr(HFONT font);
+// The cell height (tmHeight) of that font on the control.
+int FontHeight(HWND control, HFONT font);
+
+// A control's own state object, kept in its first window bytes from WM_NCCREATE (MakeState) to
+// WM_NCDESTROY (FreeState).
+template <class State>
+State* StateIn(HWND control) {
+  return reinterpret_cast<State*>(GetWindowLongPtrA(control, 0));
+}
+template <class State>
+void MakeState(HWND control) {
+  SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(new State));
+}
+template <class State>
+void FreeState(HWND control) {
+  delete StateIn<State>(control);
+  SetWindowLongPtrA(control, 0, 0);
+}
 
 }  // namespace vp::wm::controls

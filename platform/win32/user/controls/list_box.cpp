@@ -34,7 +34,7 @@ struct ListBox {
   bool focused = false;
 };
 
-ListBox* StateOf(HWND hwnd) { return reinterpret_cast<ListBox*>(GetWindowLongPtrA(hwnd, 0)); }
+ListBox* StateOf(HWND hwnd) { return StateIn<ListBox>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 bool OwnerDraw(DWORD style) { return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool Variable(HWND hwnd) { return (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) != 0; }
@@ -56,16 +56,6 @@ Owner OwnerOf(HWND hwnd, const ListBox& s) {
   if (s.combo && IsWindow(s.combo))
     return Owner{GetParent(s.combo), ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(s.combo)), s.combo};
   return Owner{GetParent(hwnd), ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), hwnd};
-}
-
-int FontHeight(HWND hwnd, HFONT font) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, FontOr(font));
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return tm.tmHeight;
 }
 
 int Measure(HWND hwnd, const ListBox& s, UINT itemId, ULONG_PTR data) {
@@ -380,14 +370,13 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new ListBox));
+      MakeState<ListBox>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       OnCreate(hwnd, *s, reinterpret_cast<const CREATESTRUCTA*>(lParam));
       return 0;
     case WM_NCDESTROY:
-      delete s;
-      SetWindowLongPtrA(hwnd, 0, 0);
+      FreeState<ListBox>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;

@@ -12,7 +12,7 @@ struct Static {
   HBITMAP image = nullptr;  // SS_BITMAP's picture; it stays the caller's
 };
 
-Static* StateOf(HWND hwnd) { return reinterpret_cast<Static*>(GetWindowLongPtrA(hwnd, 0)); }
+Static* StateOf(HWND hwnd) { return StateIn<Static>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 DWORD TypeOf(HWND hwnd) { return StyleOf(hwnd) & SS_TYPEMASK; }
 bool Notifies(HWND hwnd) { return (StyleOf(hwnd) & SS_NOTIFY) != 0; }
@@ -126,11 +126,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Static* s = StateOf(hwnd);
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new Static));
+      MakeState<Static>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-      delete s;
-      SetWindowLongPtrA(hwnd, 0, 0);
+      FreeState<Static>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything

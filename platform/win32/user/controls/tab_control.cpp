@@ -32,7 +32,7 @@ struct TabControl {
   int rowHeight = 0;
 };
 
-TabControl* StateOf(HWND hwnd) { return reinterpret_cast<TabControl*>(GetWindowLongPtrA(hwnd, 0)); }
+TabControl* StateOf(HWND hwnd) { return StateIn<TabControl>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 bool Buttons(HWND hwnd) { return (StyleOf(hwnd) & TCS_BUTTONS) != 0; }
 
@@ -300,11 +300,10 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new TabControl));
+      MakeState<TabControl>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-      delete s;
-      SetWindowLongPtrA(hwnd, 0, 0);
+      FreeState<TabControl>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd, *s);

@@ -27,7 +27,7 @@ struct UpDown {
   bool repeating = false;
 };
 
-UpDown* StateOf(HWND hwnd) { return reinterpret_cast<UpDown*>(GetWindowLongPtrA(hwnd, 0)); }
+UpDown* StateOf(HWND hwnd) { return StateIn<UpDown>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 bool Horizontal(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) != 0; }
 
@@ -186,15 +186,14 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   UpDown* s = StateOf(hwnd);
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new UpDown));
+      MakeState<UpDown>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       // UDS_AUTOBUDDY: the window before this one in the z-order.
       if (s && (StyleOf(hwnd) & UDS_AUTOBUDDY)) SetBuddy(hwnd, *s, GetWindow(hwnd, GW_HWNDPREV));
       return 0;
     case WM_NCDESTROY:
-      delete s;
-      SetWindowLongPtrA(hwnd, 0, 0);
+      FreeState<UpDown>(hwnd);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;
