@@ -385,4 +385,17 @@ TEST(Ltoa, RadixTenIsSignedOtherRadicesFormatTheValueAsUnsigned) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// SecureZeroMemory
+
+TEST(SecureZeroMemory, ZeroesExactlyTheGivenBytesAndReturnsThePointer) {
+  char buffer[8] = {'s', 'e', 'c', 'r', 'e', 't', 'X', 'Y'};
+  EXPECT_EQ(SecureZeroMemory(buffer, 6), buffer);
+  EXPECT_EQ(std::string(buffer, 6), std::string(6, '\0'));
+  EXPECT_EQ(buffer[6], 'X');
+  EXPECT_EQ(buffer[7], 'Y');
+  EXPECT_EQ(SecureZeroMemory(buffer + 6, 0), buffer + 6);
+  EXPECT_EQ(buffer[6], 'X');
+}
+
 }  // namespace

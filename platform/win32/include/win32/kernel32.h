@@ -89,3 +89,11 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                                LPBOOL lpUsedDefaultChar);
 }
+
+// Fills cnt bytes at ptr with zeros through volatile writes, which the compiler may not drop
+// even when the memory is never read again (for secrets such as passwords). Returns ptr.
+inline PVOID SecureZeroMemory(PVOID ptr, SIZE_T cnt) {
+  volatile char* p = static_cast<volatile char*>(ptr);
+  while (cnt--) *p++ = 0;
+  return ptr;
+}

@@ -302,6 +302,7 @@
 #define ODS_NOFOCUSRECT 0x0200
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 typedef struct tagDRAWITEMSTRUCT {
   UINT CtlType;
@@ -586,6 +587,10 @@ int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cP
 HWND WINAPI WindowFromPoint(POINT Point);
 HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point);
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+// The thread's top-level windows, and every descendant of a window (a child before its own
+// children), in z-order; windows made during the walk are not visited, destroyed ones are skipped.
+BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam);
+BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 
 HWND WINAPI SetFocus(HWND hWnd);
 HWND WINAPI GetFocus(void);
