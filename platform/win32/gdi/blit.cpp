@@ -63,9 +63,16 @@ void Apply(DcObject& dst, const RECT& area, const SourceRows* src, DWORD rop) {
     if (!BrushColor(static_cast<HBRUSH>(dst.state.brush), color)) return;  // a null brush paints nothing
     pattern = Quantize(s, ToPixel(color));
   }
-  for (const RECT& r : DeviceClip(dst).Clip(area))
+  auto apply = [&](const RECT& r) {
     for (LONG y = r.top; y < r.bottom; ++y)
       ApplyRow(code, s.Row(y) + r.left, src ? src->Row(y, r.left) : nullptr, pattern, r.right - r.left);
+  };
+  if (!dst.device && !dst.state.clip) {  // only the surface clips: no region to build
+    const RECT r = Intersect(area, s.Bounds());
+    if (!RectEmpty(r)) apply(r);
+    return;
+  }
+  for (const RECT& r : DeviceClip(dst).Clip(area)) apply(r);
 }
 
 uint32_t Convert(uint32_t pixel, bool fromMono, bool toMono, uint32_t srcBk, uint32_t dstText, uint32_t dstBk) {

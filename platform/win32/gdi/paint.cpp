@@ -69,8 +69,15 @@ void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel) {
   if (RectEmpty(rect)) return;
   const Surface s = TargetOf(dc);
   const uint32_t value = Quantize(s, pixel);
-  for (const RECT& r : DeviceClip(dc).Clip(rect))
+  auto fill = [&](const RECT& r) {
     for (LONG y = r.top; y < r.bottom; ++y) std::fill_n(s.Row(y) + r.left, r.right - r.left, value);
+  };
+  if (!dc.device && !dc.state.clip) {  // only the surface clips: no region to build
+    const RECT r = Intersect(rect, s.Bounds());
+    if (!RectEmpty(r)) fill(r);
+    return;
+  }
+  for (const RECT& r : DeviceClip(dc).Clip(rect)) fill(r);
 }
 
 void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch,
