@@ -79,17 +79,19 @@ void Bus::SetTrace(std::FILE* out, DWORD startTick) {
   traceStart_ = startTick;
 }
 
+void Bus::SetTraceObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+
 void Bus::TraceCall(const char* module, const char* function, const CParamList* params) const {
-  std::string line = std::to_string(GetTickCount() - traceStart_);
-  line += ' ';
-  line += DisplayText(module);
+  std::string line = DisplayText(module);
   line += ' ';
   line += DisplayText(function);
   for (int i = 0; params && i < params->GetCount(); ++i) {
     line += ' ';
     line += DisplayText(params->GetAt(i));
   }
-  line += '\n';
+  if (observer_) observer_(line);
+  if (!trace_) return;
+  line = std::to_string(GetTickCount() - traceStart_) + ' ' + line + '\n';
   std::fputs(line.c_str(), trace_);
   std::fflush(trace_);
 }
@@ -102,7 +104,7 @@ int Bus::Deliver(bool standAlone, const char* pszModule, const char* pszFunction
                    std::string("veilpane-host: no module named \"") + DisplayText(pszModule) + "\" on the bus");
     return 0;
   }
-  if (target->hostModule && trace_) TraceCall(pszModule, pszFunction, pParamList);
+  if (target->hostModule && (trace_ || observer_)) TraceCall(pszModule, pszFunction, pParamList);
   PFN_DATA_TRANSFER entry = standAlone ? target->saTransfer : target->doTransfer;
   return entry ? entry(pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen) : 0;
 }

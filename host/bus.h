@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class Bus {
   // Prints one line per call that reaches a host module: "<ms since start> <module> <command>
   // <entry 0> <entry 1> ...". Null stops tracing.
   void SetTrace(std::FILE* out, DWORD startTick);
+  // Also hands each such call, as "<module> <command> <entries>", to observer (empty: none).
+  void SetTraceObserver(std::function<void(const std::string&)> observer);
 
   // The bus entry points that plug-ins call.
   static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
@@ -51,6 +54,7 @@ class Bus {
 
   std::vector<Module> modules_;
   std::FILE* trace_ = nullptr;
+  std::function<void(const std::string&)> observer_;
   DWORD traceStart_ = 0;
 };
 

@@ -1,33 +1,90 @@
-// "_FrameWindow", the host's frame module. It keeps what the plug-in tells it: the idle time it
-// last reported, whether the console is due for locking, and how often each command arrived.
+// "_FrameWindow", the host's frame module and its main window: the operator's workspace (a notes
+// box, a status line with the idle time and the timeout, a "Lock now" button) and the veil that
+// hides it while the console is locked.
+//
+// A lock request veils the console and posts the lock command to the frame's own queue; the
+// frame's message loop then sends "_Veilpane" to the plug-in, a call that lasts as long as the
+// unlock dialog runs. While the console stays veiled without a dialog, a key or a click on the
+// veil asks for the dialog again. "_UnVeilpane" lifts the veil and gives the workspace its focus
+// back.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "hostlink/bus_abi.h"
+#include "host/onscreen_keyboard.h"
 
 namespace host {
 
 class FrameModule {
  public:
   static constexpr char kName[] = "_FrameWindow";
+  // The module the lock command goes to, and the command.
+  static constexpr char kLockModule[] = "_Veilpane";
+  static constexpr char kLockCommand[] = "_Veilpane";
+
+  // Control ids of the main window.
+  static constexpr int kNotesId = 100;
+  static constexpr int kStatusId = 101;
+  static constexpr int kLockNowId = 102;
+  static constexpr int kNotesLabelId = 103;
 
   static FrameModule& Instance();
   void Register();
+  void Unregister();
 
-  DWORD lastIdleTime() const { return lastIdleTime_; }
-  bool lockRequested() const { return lockRequested_; }
+  // Makes the main window, full screen, and gives the notes box the focus. startTick is the
+  // moment the host started: the veil's time counts from it.
+  bool Create(DWORD startTick, const std::string& operatorName);
+  // Closes the keyboard and destroys the windows.
+  void Destroy();
+
+  // The idle timeout the plug-in was last started with, for the status line.
+  void SetTimeout(DWORD ms);
+
+  HWND Window() const { return frame_; }
+  HWND Veil() const { return veil_; }
+  HWND Notes() const { return notes_; }
+  bool IsVeiled() const { return veil_ != nullptr; }
+  const OnScreenKeyboard& Keyboard() const { return keyboard_; }
+  // How often a command has arrived.
   int count(const std::string& command) const;
 
   static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                    char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
 
  private:
-  int Handle(const char* command, const CParamList* params);
+  static constexpr UINT kRunLockCommand = WM_APP + 1;
 
-  DWORD lastIdleTime_ = 0;
-  bool lockRequested_ = false;
+  int Handle(const char* command, const CParamList* params);
+  void RequestLock();
+  void PostLockCommand();
+  void RunLockCommand();
+  void LiftVeil();
+  void ShowStatus();
+  void Layout();
+  void PaintVeil(HWND hwnd);
+
+  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK VeilProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  HWND frame_ = nullptr;
+  HWND notes_ = nullptr;
+  HWND status_ = nullptr;
+  HWND lockNow_ = nullptr;
+  HWND veil_ = nullptr;
+  HWND focusBeforeVeil_ = nullptr;
+  HFONT veilFont_ = nullptr;
+  OnScreenKeyboard keyboard_;
+
+  DWORD startTick_ = 0;
+  DWORD lockedAt_ = 0;
+  DWORD idle_ = 0;
+  DWORD timeout_ = 300000;
+  std::string operator_;
+  bool lockPosted_ = false;
+  bool inLockCommand_ = false;
   std::map<std::string, int> counts_;
 };
 

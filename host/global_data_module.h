@@ -1,5 +1,11 @@
-// "_GlobalData", the host's global data module: the record of the operator who is logged in.
-// Until an operator logs in, "_GetLoginInfo" is refused.
+// "_GlobalData", the host's global data module. "_GetLoginInfo" fills the caller's login record
+// with the operator who is logged in and answers 1, or answers 0 while nobody is.
+//
+// The record (hostmodules::kLoginRecordSize bytes, zeroed by the caller):
+//   byte 0       kLoginRecordVersion
+//   bytes 1-16   the operator's name, NUL-terminated GBK
+//   byte 17 on   the password, NUL-terminated GBK (hostmodules::kLoginPasswordOffset)
+//   the rest     zero
 #pragma once
 
 #include "hostlink/bus_abi.h"
@@ -9,8 +15,11 @@ namespace host {
 class GlobalDataModule {
  public:
   static constexpr char kName[] = "_GlobalData";
+  static constexpr unsigned char kLoginRecordVersion = 1;
+  static constexpr int kLoginNameOffset = 1;
 
   static void Register();
+  static void Unregister();
 
   static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                    char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);

@@ -7,9 +7,13 @@
 #include <vpplatform.h>
 
 #include "host/bus.h"
+#include "host/demo.h"
 #include "host/frame_module.h"
 #include "host/global_data_module.h"
+#include "host/login_dialog.h"
+#include "host/login_session.h"
 #include "host/plugin.h"
+#include "host/resources.h"
 #include "host/script.h"
 
 namespace host {
@@ -31,6 +35,12 @@ int SendToPlugin(const std::string& plugin, const char* command, const char* ent
   return Bus::DoDataTransfer(plugin.c_str(), command, entry ? &params : nullptr, nullptr, 0, nullptr, 0);
 }
 
+// Starts the plug-in with a timeout and shows that timeout on the status line.
+int StartPlugin(const std::string& plugin, const std::string& timeout) {
+  FrameModule::Instance().SetTimeout(static_cast<DWORD>(std::atol(timeout.c_str())));
+  return SendToPlugin(plugin, "_Initialize", timeout.c_str());
+}
+
 constexpr char kWindowTitle[] = "veilpane-host";
 
 // A desktop to open a window on: an X or Wayland display named in the environment.
@@ -42,10 +52,12 @@ bool DisplayNamed() {
   return false;
 }
 
+bool Scripted(const HostOptions& options) { return options.demo || !options.scriptPath.empty(); }
+
 // Opens the window the options ask for; false (with the problem reported) when it must be there
 // and cannot be opened.
 bool SelectDisplay(const HostOptions& options) {
-  if (!options.scriptPath.empty() || options.display == DisplayChoice::kHeadless) return true;
+  if (Scripted(options) || options.display == DisplayChoice::kHeadless) return true;
   if (options.display == DisplayChoice::kAuto) {
     if (DisplayNamed()) VpUseSdlDisplay(kWindowTitle);
     return true;
@@ -63,23 +75,89 @@ void RunMessageLoop() {
   }
 }
 
+// What the host's scripts can do beyond the basic verbs: restart the plug-in with a timeout,
+// expect a call in the trace, press a key of the on-screen keyboard.
+class HostScriptVerbs {
+ public:
+  explicit HostScriptVerbs(const std::string& plugin) : plugin_(plugin) {}
+
+  ScriptVerbs Make() {
+    ScriptVerbs verbs = BasicScriptVerbs([this](long ms) {
+      char digits[32];
+      StartPlugin(plugin_, _ltoa(ms, digits, 10));
+    });
+    verbs.AddText("expect", [this](const std::string& text, std::string& error) -> std::optional<ScriptAction> {
+      if (text.empty()) {
+        error = "expects a traced call: MODULE COMMAND [ENTRIES]";
+        return std::nullopt;
+      }
+      return [this, text](ScriptRunner& r) {
+        if (!Expect(text)) r.Fail("expect: no call '" + text + "' since the last expect");
+      };
+    });
+    verbs.AddText("click-key", [](const std::string& label, std::string& error) -> std::optional<ScriptAction> {
+      if (label.empty()) {
+        error = "expects LABEL";
+        return std::nullopt;
+      }
+      return [label](ScriptRunner& r) {
+        RECT key;
+        if (!FrameModule::Instance().Keyboard().KeyRect(label.c_str(), &key)) {
+          r.Fail("click-key: no key '" + label + "' on the on-screen keyboard");
+          return;
+        }
+        ClickScreenPoint((key.left + key.right) / 2, (key.top + key.bottom) / 2);
+      };
+    });
+    return verbs;
+  }
+
+  // Watches the calls that reach the host's modules, for expect.
+  void Observe() {
+    Bus::Instance().SetTraceObserver([this](const std::string& line) { calls_.push_back(line); });
+  }
+
+ private:
+  // A call since the last expect that is the text, or starts with it and a blank.
+  bool Expect(const std::string& text) {
+    for (size_t i = next_; i < calls_.size(); ++i) {
+      const std::string& call = calls_[i];
+      if (call == text || (call.size() > text.size() && call.compare(0, text.size(), text) == 0 && call[text.size()] == ' ')) {
+        next_ = i + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const std::string& plugin_;
+  std::vector<std::string> calls_;
+  size_t next_ = 0;
+};
+
 }  // namespace
 
 int RunHost(const HostOptions& options) {
   g_uiThread = GetCurrentThreadId();
   VpSetInputThread(g_uiThread);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  RegisterHostResources(instance);
 
-  std::unique_ptr<ScriptRunner> runner;
   std::string pluginName;
-  if (!options.scriptPath.empty()) {
+  HostScriptVerbs hostVerbs(pluginName);
+  std::unique_ptr<ScriptRunner> runner;
+  const std::string source = options.demo ? std::string("--demo") : options.scriptPath;
+  if (Scripted(options)) {
     std::string text, error;
+    if (options.demo) {
+      text = DemoScript(options.outDir);
+    } else if (!ReadScriptFile(options.scriptPath, text, error)) {
+      Fail(source + ": " + error);
+      return 1;
+    }
     std::vector<ScriptStep> steps;
-    ScriptVerbs verbs = BasicScriptVerbs([&pluginName](long ms) {
-      char digits[32];
-      SendToPlugin(pluginName, "_Initialize", _ltoa(ms, digits, 10));
-    });
-    if (!ReadScriptFile(options.scriptPath, text, error) || !ParseScript(text, verbs, steps, error)) {
-      Fail(options.scriptPath + ": " + error);
+    if (!ParseScript(text, hostVerbs.Make(), steps, error)) {
+      Fail(source + ": " + error);
       return 1;
     }
     runner = std::make_unique<ScriptRunner>(std::move(steps));
@@ -88,39 +166,56 @@ int RunHost(const HostOptions& options) {
   if (!SelectDisplay(options)) return 1;
 
   Bus& bus = Bus::Instance();
-  FrameModule::Instance().Register();
+  FrameModule& frame = FrameModule::Instance();
+  frame.Register();
   GlobalDataModule::Register();
-  if (options.trace) bus.SetTrace(stdout, GetTickCount());
+  const DWORD start = GetTickCount();
+  if (options.trace || options.demo) bus.SetTrace(stdout, start);
+  if (runner) hostVerbs.Observe();
 
+  int exitCode = 0;
   std::string error;
   std::unique_ptr<Plugin> plugin =
       Plugin::Load(options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath, error);
   if (!plugin) {
     Fail(error);
-    return 1;
-  }
-  pluginName = plugin->name();
-
-  if (!SendToPlugin(pluginName, "_Initialize", options.timeout.c_str())) {
-    Fail("the plug-in " + pluginName + " refused to start (\"_Initialize\")");
-    return 1;
-  }
-  if (runner) {
-    runner->Install();
+    exitCode = 1;
   } else {
-    SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
+    pluginName = plugin->name();
+    // The script drives every loop from here on, the login dialog's included.
+    if (runner) {
+      runner->Install();
+    } else {
+      SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
+    }
+    LoginSession& session = LoginSession::Instance();
+    std::string problem;
+    if (!session.LoggedIn() && !RunLoginDialog(options.operatorName)) {
+      problem = "nobody logged in: the login was cancelled";
+    } else if (!frame.Create(start, session.Name())) {
+      problem = "cannot open the frame window";
+    } else if (!StartPlugin(pluginName, options.timeout)) {
+      problem = "the plug-in " + pluginName + " refused to start (\"_Initialize\")";
+    } else {
+      RunMessageLoop();
+    }
+    // A failed step also ends the loops above; it is the one problem to tell.
+    if (runner && !runner->failure().empty()) problem = source + ": " + runner->failure();
+    runner.reset();
+    SendToPlugin(pluginName, "_Terminate", nullptr);
+    frame.Destroy();
+    plugin.reset();
+    if (!problem.empty()) {
+      Fail(problem);
+      exitCode = 1;
+    }
   }
-  RunMessageLoop();
-  const std::string failure = runner ? runner->failure() : std::string();
-  runner.reset();
-  SendToPlugin(pluginName, "_Terminate", nullptr);
-  plugin.reset();
+  LoginSession::Instance().LogOut();
+  bus.SetTraceObserver(nullptr);
   bus.SetTrace(nullptr, 0);
-  if (!failure.empty()) {
-    Fail(options.scriptPath + ": " + failure);
-    return 1;
-  }
-  return 0;
+  GlobalDataModule::Unregister();
+  frame.Unregister();
+  return exitCode;
 }
 
 }  // namespace host

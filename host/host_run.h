@@ -1,6 +1,6 @@
-// One run of the reference host: pick the display, load and link the plug-in, start it, run the
-// UI thread's message loop (in real time, or headless in virtual time from a script), stop it and
-// unload it.
+// One run of the reference host: pick the display, load and link the plug-in, log the operator
+// in, open the frame, start the plug-in, run the UI thread's message loop (in real time, or
+// headless in virtual time from a script or the built-in demonstration), stop it and unload it.
 #pragma once
 
 #include <string>
@@ -14,15 +14,19 @@ namespace host {
 enum class DisplayChoice { kAuto, kHeadless, kSdl };
 
 struct HostOptions {
-  std::string pluginPath;        // empty: the built libveilpane.so
+  std::string pluginPath;          // empty: the built libveilpane.so
   std::string timeout = "300000";  // decimal milliseconds for "_Initialize"
   bool trace = false;
-  std::string scriptPath;        // empty: real time until Ctrl+C (or the window is closed)
+  std::string scriptPath;          // empty: real time until Ctrl+C (or the window is closed)
+  bool demo = false;               // the built-in demonstration instead of a script
+  std::string outDir = ".";        // where the demonstration writes its pictures
   DisplayChoice display = DisplayChoice::kAuto;  // scripted runs are always headless
-  DWORD startTick = 0;           // virtual clock start for scripted runs
+  DWORD startTick = 0;             // virtual clock start for scripted runs
+  std::string operatorName;        // the login dialog's first name; unused once logged in
 };
 
-// Returns the process exit code; problems are reported on stderr in one line each.
+// Returns the process exit code; problems are reported on stderr in one line each. When no
+// operator is logged in yet (LoginSession), the login dialog asks for one first.
 int RunHost(const HostOptions& options);
 
 }  // namespace host

@@ -1,17 +1,21 @@
 // veilpane-host: the reference host. Loads the console-lock plug-in, links it to the host bus,
-// starts it and runs the UI thread's message loop.
+// logs the operator in, starts the plug-in and runs the UI thread's message loop.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "host/demo.h"
+#include "host/gallery.h"
 #include "host/host_run.h"
+#include "host/login_session.h"
 #include "host/script.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--display headless|sdl]\n"
-    "                     [--script FILE [--start-tick N]]\n"
+    "                     [--script FILE [--start-tick N] | --demo [--out DIR]]\n"
+    "                     [--operator NAME] [--password-stdin] [--gallery]\n"
     "  --plugin PATH    the plug-in to load (default: libveilpane.so in the lib/ beside bin/)\n"
     "  --timeout-ms N   idle milliseconds before the console is locked (default 300000)\n"
     "  --trace          print each bus call that reaches a host module\n"
@@ -19,17 +23,56 @@ constexpr char kUsage[] =
     "                   headless: keep it in memory, until Ctrl+C (default: sdl when a display\n"
     "                   is available, else headless)\n"
     "  --script FILE    run headless in virtual time from FILE, then exit\n"
-    "  --start-tick N   the virtual tick count at the start of a scripted run (default 0)\n";
+    "  --start-tick N   the virtual tick count at the start of a scripted run (default 0)\n"
+    "  --demo           the whole story headless in virtual time: log in, work, idle, lock, a\n"
+    "                   wrong password, the on-screen keyboard, unlock; prints the trace\n"
+    "  --out DIR        where --demo writes a picture of each stage (default: .)\n"
+    "  --operator NAME  the operator's name (default: asked in the login dialog, or\n"
+    "                   \"operator\" with --password-stdin)\n"
+    "  --password-stdin read the operator's password from the first line of standard input\n"
+    "                   instead of asking in the login dialog\n"
+    "  --gallery        show every control of the kit in every look (with --script: headless)\n";
 
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "veilpane-host: %s (see --help)\n", problem.c_str());
   return 2;
 }
 
+int LoginError(const std::string& problem) {
+  std::fprintf(stderr, "veilpane-host: --password-stdin: %s\n", problem.c_str());
+  return 1;
+}
+
+// Logs the operator in with the first line of standard input (UTF-8); the line is wiped.
+int LogInFromStdin(const std::string& name) {
+  char line[4 * host::LoginSession::kMaxPassword + 8] = {};
+  const bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+  size_t length = read ? std::strlen(line) : 0;
+  const bool whole = length > 0 && line[length - 1] == '\n';
+  const bool tooLong = read && !whole && !std::feof(stdin);
+  if (whole) line[--length] = '\0';
+  if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+  std::string error;
+  bool loggedIn = false;
+  if (!read) {
+    error = "no password on standard input";
+  } else if (tooLong) {
+    error = "the password is longer than " + std::to_string(host::LoginSession::kMaxPassword) + " bytes";
+  } else {
+    loggedIn = host::LoginSession::Instance().LogInUtf8(name.c_str(), line, error);
+  }
+  SecureZeroMemory(line, sizeof line);
+  return loggedIn ? 0 : LoginError(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   host::HostOptions options;
+  bool passwordStdin = false;
+  bool operatorGiven = false;
+  bool timeoutGiven = false;
+  bool gallery = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -52,10 +95,24 @@ int main(int argc, char** argv) {
       options.display = text == "sdl" ? host::DisplayChoice::kSdl : host::DisplayChoice::kHeadless;
     } else if (arg == "--script") {
       if (!value(options.scriptPath)) return UsageError("--script needs a file");
+    } else if (arg == "--demo") {
+      options.demo = true;
+    } else if (arg == "--out") {
+      if (!value(options.outDir) || options.outDir.empty() || options.outDir.find_first_of("\r\n") != std::string::npos)
+        return UsageError("--out needs a directory");
+    } else if (arg == "--operator") {
+      if (!value(options.operatorName) || options.operatorName.empty())
+        return UsageError("--operator needs a name");
+      operatorGiven = true;
+    } else if (arg == "--gallery") {
+      gallery = true;
+    } else if (arg == "--password-stdin") {
+      passwordStdin = true;
     } else if (arg == "--timeout-ms") {
       if (!value(text) || !host::ParseNumber(text, -1, 0xFFFFFFFFll, number))
         return UsageError("--timeout-ms needs a number of milliseconds, not '" + text + "'");
       options.timeout = std::to_string(number);
+      timeoutGiven = true;
     } else if (arg == "--start-tick") {
       if (!value(text) || !host::ParseNumber(text, 0, 0xFFFFFFFFll, number))
         return UsageError("--start-tick needs a tick count from 0 to 4294967295, not '" + text + "'");
@@ -66,5 +123,16 @@ int main(int argc, char** argv) {
   }
   if (!options.scriptPath.empty() && options.display == host::DisplayChoice::kSdl)
     return UsageError("--script runs headless in virtual time; it does not take --display sdl");
+  if (options.demo && !options.scriptPath.empty()) return UsageError("--demo plays its own script; it does not take --script");
+  if (options.demo && options.display == host::DisplayChoice::kSdl)
+    return UsageError("--demo runs headless in virtual time; it does not take --display sdl");
+  if (options.demo && (passwordStdin || operatorGiven))
+    return UsageError("--demo logs its own operator in; it does not take --password-stdin or --operator");
+  if (gallery && options.demo) return UsageError("--gallery does not take --demo");
+  if (gallery) return host::RunGallery(options);
+  if (options.demo && !timeoutGiven) options.timeout = host::kDemoTimeout;
+  if (passwordStdin) {
+    if (const int failed = LogInFromStdin(operatorGiven ? options.operatorName : "operator")) return failed;
+  }
   return host::RunHost(options);
 }

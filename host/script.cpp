@@ -78,6 +78,42 @@ ScriptVerb Button(bool press, bool release) {
   };
 }
 
+// The visible window with the id among the descendants of parent, depth first.
+HWND FindControl(HWND parent, int id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgCtrlID(child) == id) return child;
+    if (HWND inner = FindControl(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+HWND FindControlOnScreen(int id) {
+  if (HWND active = GetActiveWindow()) {
+    if (HWND control = FindControl(active, id)) return control;
+  }
+  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(top)) continue;
+    if (HWND control = FindControl(top, id)) return control;
+  }
+  return nullptr;
+}
+
+std::optional<ScriptAction> ClickControl(const std::vector<std::string>& args, std::string& error) {
+  long long id = 0;
+  if (!ExpectArgs(args, 1, "ID", error) || !Number(args[0], 0, 0xFFFF, id, error)) return std::nullopt;
+  return [id](ScriptRunner& r) {
+    HWND control = FindControlOnScreen(static_cast<int>(id));
+    if (!control) {
+      r.Fail("click-control: no control " + std::to_string(id) + " on the screen");
+      return;
+    }
+    RECT rect;
+    GetWindowRect(control, &rect);
+    ClickScreenPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  };
+}
+
 // The script's UTF-8 as GBK, the system's code page. False when the text is not UTF-8 or has a
 // character that GBK lacks.
 bool GbkOfUtf8(const std::string& utf8, std::string& gbk, std::string& error) {
@@ -124,6 +160,12 @@ std::optional<ScriptAction> Snapshot(const std::string& text, std::string& error
 
 }  // namespace
 
+void ClickScreenPoint(LONG x, LONG y) {
+  VpInjectMouseMove(x, y);
+  VpInjectMouseButton(VK_LBUTTON, TRUE);
+  VpInjectMouseButton(VK_LBUTTON, FALSE);
+}
+
 const ScriptVerb* ScriptVerbs::Find(const std::string& name) const {
   auto it = verbs_.find(name);
   return it == verbs_.end() ? nullptr : &it->second;
@@ -142,6 +184,7 @@ ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize) {
   verbs.Add("click", Button(true, true));
   verbs.Add("down", Button(true, false));
   verbs.Add("up", Button(false, true));
+  verbs.Add("click-control", ClickControl);
   verbs.AddText("type", Type);
   verbs.AddText("snapshot", Snapshot);
   verbs.Add("timeout", [reinitialize](const std::vector<std::string>& args, std::string& error)

@@ -10,7 +10,11 @@
 //   up X Y           move there, then release the left button
 //   snapshot FILE    write the screen to FILE as a PNG (the rest of the line; relative to the
 //                    current directory)
+//   click-control ID click the middle of the visible control with that id, looked for in the
+//                    active window first, then in the top-level windows from the top down
 //   timeout MS       send "_Initialize" with MS again (a new timeout, the idle clock restarts)
+//
+// The host adds expect and click-key (see host_run.cpp).
 //
 // The run ends after the last line, or at the first step that fails.
 #pragma once
@@ -44,8 +48,8 @@ class ScriptVerbs {
   std::map<std::string, ScriptTextVerb> textVerbs_;
 };
 
-// wait, key, type, move, click, down, up, snapshot; timeout calls reinitialize with its
-// milliseconds.
+// wait, key, type, move, click, down, up, click-control, snapshot; timeout calls reinitialize
+// with its milliseconds.
 ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize);
 
 struct ScriptStep {
@@ -57,6 +61,9 @@ struct ScriptStep {
 bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps,
                  std::string& error);
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+// Moves the mouse to the screen point, then presses and releases the left button.
+void ClickScreenPoint(LONG x, LONG y);
 
 // Strict decimal numbers: the whole text, within [min, max].
 bool ParseNumber(const std::string& text, long long min, long long max, long long& value);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "consolelock/idle_monitor.h"
+#include "consolelock/lock_command.h"
 #include "hostlink/gbk_texts.h"
 
 namespace {
@@ -56,6 +57,12 @@ int Terminate(CParamList*) {
   return 1;
 }
 
+// Blocks until the unlock dialog has closed; done in every case.
+int LockCommand(CParamList*) {
+  RunLockDialog();
+  return 1;
+}
+
 int QueryVeilpane(CParamList*) { return g_pUnlockDlg ? 1 : 0; }
 
 struct Command {
@@ -66,6 +73,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"_Initialize", Initialize},
     {"_Terminate", Terminate},
+    {"_Veilpane", LockCommand},
     {"_QueryVeilpane", QueryVeilpane},
 };
 

@@ -12,4 +12,22 @@ inline constexpr char kParamListNeedsFour[] =
 inline constexpr char kNotLinked[] =
     "\xC3\xBB\xD3\xD0\xD3\xEB\xBD\xD3\xBF\xDA\xC4\xA3\xBF\xE9\xBD\xA8\xC1\xA2\xC1\xAC\xBD\xD3\xA3\xA1";
 
+// The unlock dialog.
+// "输入解屏密码": enter the screen-unlock password (the prompt).
+inline constexpr char kUnlockPrompt[] = "\xCA\xE4\xC8\xEB\xBD\xE2\xC6\xC1\xC3\xDC\xC2\xEB";
+// "输入密码错误": the password entered is wrong (the message box's text).
+inline constexpr char kWrongPassword[] = "\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xB4\xED\xCE\xF3";
+// "提示": notice (the message box's caption).
+inline constexpr char kNotice[] = "\xCC\xE1\xCA\xBE";
+
+// The host's unlock dialog template.
+// "屏幕锁定": screen locked (the caption).
+inline constexpr char kHostLockCaption[] = "\xC6\xC1\xC4\xBB\xCB\xF8\xB6\xA8";
+// "解锁": unlock (the OK button).
+inline constexpr char kHostUnlockButton[] = "\xBD\xE2\xCB\xF8";
+// "键盘": keyboard (the keyboard button, shown when it has no bitmap).
+inline constexpr char kHostKeyboardButton[] = "\xBC\xFC\xC5\xCC";
+// "宋体": the usual Chinese system face.
+inline constexpr char kHostDialogFace[] = "\xCB\xCE\xCC\xE5";
+
 }  // namespace gbk

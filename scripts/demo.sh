@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the demonstration: the reference host loads the plug-in and plays
-# examples/idle-lock.vps in virtual time, printing every bus call that reaches a host module.
+# Sets up, builds and runs the demonstration: the reference host plays the whole console-lock
+# story headless in virtual time (log in, work, idle, lock, a wrong password, the on-screen
+# keyboard, unlock), printing every bus call that reaches a host module and writing a picture of
+# each stage to build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build build
-exec build/bin/veilpane-host --trace --script examples/idle-lock.vps
+mkdir -p build/demo
+exec build/bin/veilpane-host --demo --out build/demo

@@ -37,27 +37,35 @@ std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
 }
 
-// Runs the host in directory (the test's working directory when empty), without a desktop to
-// open a window on.
-Outcome RunHost(const std::string& arguments, const std::string& directory = "") {
-  const std::string out = TempPath("stdout"), err = TempPath("stderr");
-  const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
-                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                              std::string(VEILPANE_HOST_PATH) + " " + arguments + " </dev/null >" + out + " 2>" + err;
-  const int status = std::system(command.c_str());
-  return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-}
-
 std::string WriteFile(const std::string& name, const std::string& content) {
   const std::string path = TempPath(name);
   std::ofstream(path, std::ios::binary) << content;
   return path;
 }
 
+// Runs the host in directory (the test's working directory when empty), without a desktop to
+// open a window on, with input on its standard input.
+Outcome RunHost(const std::string& arguments, const std::string& directory = "", const std::string& input = "") {
+  const std::string out = TempPath("stdout"), err = TempPath("stderr");
+  const std::string in = input.empty() ? std::string("/dev/null") : WriteFile("stdin", input);
+  const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              std::string(VEILPANE_HOST_PATH) + " " + arguments + " <'" + in + "' >" + out + " 2>" + err;
+  const int status = std::system(command.c_str());
+  return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+constexpr char kPassword[] = "Zebra-Quartz-42";
+
+// The same with an operator logged in from standard input.
+Outcome RunLoggedIn(const std::string& arguments, const std::string& directory = "") {
+  return RunHost("--password-stdin " + arguments, directory, std::string(kPassword) + "\n");
+}
+
 const std::string kFixtures = std::string(VEILPANE_SOURCE_DIR) + "/tests/host/fixtures/";
 
 TEST(HostCliTest, ScriptedRunTracesTheIdleStoryInVirtualTime) {
-  const Outcome run = RunHost("--trace --script " + kFixtures + "trace.vps");
+  const Outcome run = RunLoggedIn("--trace --script " + kFixtures + "trace.vps");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -70,33 +78,33 @@ TEST(HostCliTest, ScriptedRunTracesTheIdleStoryInVirtualTime) {
             "2000 _FrameWindow _SetLockTime 500\n"
             "3000 _FrameWindow _SetLockTime 1500\n"
             "4000 _FrameWindow _SetLockTime 2500\n"
-            "5000 _FrameWindow _Veilpane\n"
-            "6000 _FrameWindow _Veilpane\n");
+            "5000 _FrameWindow _Veilpane\n"            // the frame veils and runs the lock command
+            "6000 _FrameWindow _SetLockTime 4500\n");  // the unlock dialog is open: idle reports only
 }
 
 TEST(HostCliTest, TraceTimesAreSinceTheStartAcrossTheTickWrap) {
-  const Outcome plain = RunHost("--trace --script " + kFixtures + "trace.vps");
-  const Outcome wrapped = RunHost("--trace --start-tick 4294966000 --script " + kFixtures + "trace.vps");
+  const Outcome plain = RunLoggedIn("--trace --script " + kFixtures + "trace.vps");
+  const Outcome wrapped = RunLoggedIn("--trace --start-tick 4294966000 --script " + kFixtures + "trace.vps");
   EXPECT_EQ(wrapped.exitCode, 0) << wrapped.err;
   EXPECT_EQ(wrapped.out, plain.out);
 }
 
 TEST(HostCliTest, TimeoutOptionReachesThePlugin) {
   const std::string script = WriteFile("idle.vps", "wait 3000\n");
-  const Outcome run = RunHost("--trace --timeout-ms 1500 --script " + script);
+  const Outcome run = RunLoggedIn("--trace --timeout-ms 1500 --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n3000 _FrameWindow _Veilpane\n");
+  EXPECT_EQ(run.out, "1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n3000 _FrameWindow _SetLockTime 3000\n");
 }
 
 TEST(HostCliTest, WithoutTraceNothingIsPrinted) {
-  const Outcome run = RunHost("--script " + kFixtures + "trace.vps");
+  const Outcome run = RunLoggedIn("--script " + kFixtures + "trace.vps");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
 }
 
 TEST(HostCliTest, DownAndUpMoveThenPressAndReleaseTheLeftButton) {
   const std::string script = WriteFile("buttons.vps", "timeout 3000\nwait 1500\ndown 10 20\nwait 200\nup 30 40\nwait 100\n");
-  const Outcome run = RunHost("--trace --script " + script);
+  const Outcome run = RunLoggedIn("--trace --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "1000 _FrameWindow _SetLockTime 1000\n"
@@ -110,7 +118,7 @@ TEST(HostCliTest, KeyNamesReachTheKeyboardHook) {
   const char* const names[] = {"CAPSLOCK", "PAGEUP", "PAGEDOWN", "OEM_2", "OEM_PERIOD", "NUMPAD7", "F11", "LWIN", "z"};
   std::string script = "timeout 3000\nwait 1500\n";
   for (const char* name : names) script += std::string("key ") + name + "\n";
-  const Outcome run = RunHost("--trace --script " + WriteFile("keys.vps", script + "wait 100\n"));
+  const Outcome run = RunLoggedIn("--trace --script " + WriteFile("keys.vps", script + "wait 100\n"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::string expected = "1000 _FrameWindow _SetLockTime 1000\n";
   for (size_t i = 0; i < 2 * std::size(names); ++i) expected += "1500 _FrameWindow _ResetLockTime\n";  // down, up
@@ -145,7 +153,7 @@ TEST(HostCliTest, SnapshotWritesThePngOfTheScreen) {
   };
   for (const auto& c : cases) {
     const std::string script = WriteFile("snapshot.vps", "wait 1500\n" + c.line + "\nwait 100\n");
-    const Outcome run = RunHost("--display headless --script " + script, dir);
+    const Outcome run = RunLoggedIn("--display headless --script " + script, dir);
     EXPECT_EQ(run.exitCode, 0) << c.line << "\n" << run.err;
     unsigned width = 0, height = 0;
     ASSERT_TRUE(PngSize(c.written, width, height)) << c.line;
@@ -199,6 +207,77 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_EQ(run.err.rfind("veilpane-host: ", 0), 0u) << run.err;
   }
+}
+
+TEST(HostCliTest, PasswordFromStdinNeverReachesTheTraceOrTheScreen) {
+  // Two runs that differ only in the password: identical traces and identical pictures.
+  const std::string dir = TempPath("secret");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  const std::string script = WriteFile("locked.vps", "timeout 2000\nwait 3500\nsnapshot locked.png\n");
+  Outcome runs[2];
+  std::string pictures[2];
+  const char* passwords[] = {"Zebra-Quartz-42\n", "Otter-Basalt-77\n"};
+  for (int i = 0; i < 2; ++i) {
+    runs[i] = RunHost("--password-stdin --operator ann --trace --script " + script, dir, passwords[i]);
+    EXPECT_EQ(runs[i].exitCode, 0) << runs[i].err;
+    pictures[i] = ReadFile(dir + "/locked.png");
+    EXPECT_EQ(runs[i].out.find(std::string(passwords[i], 5)), std::string::npos) << runs[i].out;
+  }
+  EXPECT_NE(runs[0].out.find("_FrameWindow _Veilpane"), std::string::npos) << runs[0].out;
+  EXPECT_EQ(runs[0].out, runs[1].out);
+  EXPECT_FALSE(pictures[0].empty());
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
+  const std::string cancel = WriteFile("cancel.vps", "click-control 2\nwait 10\n");
+  const struct {
+    std::string arguments;
+    std::string input;
+    int exitCode;
+    std::string mentions;
+  } cases[] = {
+      {"--password-stdin", "", 1, "no password on standard input"},
+      {"--password-stdin", std::string(2827, 'x') + "\n", 1, "longer than 2826 bytes"},
+      {"--password-stdin --operator sixteen-bytes-xx", "pw\n", 1, "longer than 15 bytes"},
+      {"--password-stdin", "caf\xE9\n", 1, "not UTF-8"},
+      {"--script " + cancel, "", 1, "nobody logged in: the login was cancelled"},
+      {"--operator", "", 2, "--operator needs a name"},
+      {"--demo --script " + cancel, "", 2, "does not take --script"},
+      {"--demo --password-stdin", "pw\n", 2, "does not take --password-stdin"},
+      {"--out", "", 2, "--out needs a directory"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunHost(c.arguments, "", c.input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  }
+}
+
+TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
+  const std::string dir = TempPath("demo");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  const Outcome run = RunHost("--demo --out " + dir);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  size_t at = 0;
+  for (const char* call : {" _FrameWindow _Veilpane\n", " _GlobalData _GetLoginInfo ", " _FrameWindow _CallRandomKeyBoard ",
+                           " _GlobalData _GetLoginInfo ", " _FrameWindow _UnVeilpane\n"}) {
+    at = run.out.find(call, at);
+    ASSERT_NE(at, std::string::npos) << call << "\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find("veil2024"), std::string::npos);
+  for (const char* stage : {"01-login", "02-login-filled", "03-workspace", "04-idle", "05-locked", "06-wrong-password",
+                            "07-keyboard", "08-keyboard-typed", "09-unlocked"}) {
+    unsigned width = 0, height = 0;
+    EXPECT_TRUE(PngSize(dir + "/" + stage + ".png", width, height)) << stage;
+  }
+}
+
+TEST(HostCliTest, ExampleScriptLogsInAndLocks) {
+  const Outcome run = RunHost("--trace --script " + std::string(VEILPANE_SOURCE_DIR) + "/examples/idle-lock.vps");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(" _FrameWindow _Veilpane\n"), std::string::npos) << run.out;
 }
 
 TEST(HostCliTest, HelpDescribesTheOptions) {

@@ -14,11 +14,14 @@ bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ||
 // WM_MOUSEMOVE ... WM_MBUTTONDBLCLK as their non-client counterparts.
 UINT NonClient(UINT m) { return m - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
 
-bool DoubleClick(ThreadState& s, Window* w, UINT message, POINT pt, DWORD time) {
+// A press that is only looked at (PM_NOREMOVE) leaves the click state as it was, so the same
+// press is not counted twice.
+bool DoubleClick(ThreadState& s, Window* w, UINT message, POINT pt, DWORD time, bool remove) {
   const bool repeat = s.lastClickWindow == w->handle && s.lastClickMessage == message &&
                       time - s.lastClickTime <= GetDoubleClickTime() &&
                       std::abs(pt.x - s.lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                       std::abs(pt.y - s.lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  if (!remove) return repeat && (w->cls->style & CS_DBLCLKS) != 0;
   if (repeat) {
     s.lastClickWindow = nullptr;
     return (w->cls->style & CS_DBLCLKS) != 0;
@@ -32,7 +35,7 @@ bool DoubleClick(ThreadState& s, Window* w, UINT message, POINT pt, DWORD time) 
 
 }  // namespace
 
-bool RouteInput(ThreadQueue& q, const RawInput& in, MSG& msg, UINT& hitTest) {
+bool RouteInput(ThreadQueue& q, const RawInput& in, bool remove, MSG& msg, UINT& hitTest) {
   ThreadState& s = StateOf(q.threadId);
   msg = InputToMessage(q, in);
   hitTest = HTCLIENT;
@@ -72,7 +75,7 @@ bool RouteInput(ThreadQueue& q, const RawInput& in, MSG& msg, UINT& hitTest) {
     }
     Window* still = FindLive(target);
     if (!still) return false;
-    if (DoubleClick(s, still, msg.message, in.pt, in.time)) msg.message += 2;  // ...DOWN to ...DBLCLK
+    if (DoubleClick(s, still, msg.message, in.pt, in.time, remove)) msg.message += 2;  // ...DOWN to ...DBLCLK
   }
   if (!IsWindow(target)) return false;
   msg.hwnd = target;

@@ -103,7 +103,7 @@ Found TakeInput(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool r
   };
   MSG msg{};
   UINT hit = HTCLIENT;
-  if (!wm::RouteInput(q, event, msg, hit)) return drop();
+  if (!wm::RouteInput(q, event, remove, msg, hit)) return drop();
   if (!MatchesWindow(msg.hwnd, hwnd)) return Found::kNothing;
   const int code = remove ? HC_ACTION : HC_NOREMOVE;
   LRESULT discard = 0;

@@ -118,8 +118,9 @@ ThreadState& StateOf(DWORD threadId);
 std::shared_ptr<WindowClass> FindClass(LPCSTR name);
 
 // Called by the message queue: the window a raw input event goes to and the message it becomes
-// (false: it goes nowhere and is dropped), and the paint work of the thread.
-bool RouteInput(ThreadQueue& q, const RawInput& in, MSG& msg, UINT& hitTest);
+// (false: it goes nowhere and is dropped; remove: false when the event is only looked at), and the
+// paint work of the thread.
+bool RouteInput(ThreadQueue& q, const RawInput& in, bool remove, MSG& msg, UINT& hitTest);
 bool TakePaintMessage(DWORD threadId, HWND filter, bool remove, MSG* msg);
 bool HasPaintWork(DWORD threadId);
 // Composes the screen if anything changed, and has the backend show it.

@@ -154,6 +154,20 @@ TEST_F(WindowInputTest, QuickSecondPressIsADoubleClickForClassesThatAskForIt) {
   EXPECT_EQ(Take(), (Log{"left WM_LBUTTONDOWN", "left WM_LBUTTONDBLCLK", "left WM_LBUTTONDOWN"}));
 }
 
+TEST_F(WindowInputTest, PressLookedAtBeforeItIsTakenIsOneClick) {
+  Record({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+  const POINT p = OnScreen(left_, 3, 3);
+  VpInjectMouseMove(p.x, p.y);
+  VpInjectMouseButton(VK_LBUTTON, TRUE);
+  MSG msg;
+  for (int looks = 0; looks < 2; ++looks) {
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_LBUTTONDOWN));
+  }
+  Pump();
+  EXPECT_EQ(Take(), (Log{"left WM_LBUTTONDOWN"}));
+}
+
 TEST_F(WindowInputTest, ClickActivatesAnInactiveWindow) {
   Record({WM_MOUSEACTIVATE});
   HWND other = Create("other", WS_POPUP | WS_VISIBLE, 600, 600, 50, 50);

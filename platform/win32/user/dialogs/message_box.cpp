@@ -130,7 +130,7 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       Layout(dialog, *reinterpret_cast<Box*>(lParam));
       return FALSE;  // the default button has the focus already
     case WM_PAINT:
-      if (!box) return FALSE;
+      if (!box || !IconKind(box->type)) return FALSE;  // nothing of its own to paint
       PaintIcon(dialog, *box);
       return TRUE;
     case WM_COMMAND: {

@@ -1,0 +1,140 @@
+#include "consolelock/unlock_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "hostlink/bus_entry.h"
+#include "hostlink/gbk_texts.h"
+
+namespace {
+
+// The host's template and bitmap, found through the resource chain.
+constexpr UINT kTemplateId = 147;
+constexpr int kPasswordId = 1101;
+constexpr int kOkId = 1102;
+constexpr int kKeyboardId = 1103;
+constexpr int kPromptId = 1104;
+constexpr WORD kKeyboardBitmapId = 232;
+constexpr WORD kKeyboardBitmapWidth = 22;
+constexpr WORD kKeyboardBitmapHeight = 16;
+constexpr WPARAM kOwnerDrawnButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+
+// Zeroes a buffer that held a secret when it goes out of scope, however that happens.
+class ScopedWipe {
+ public:
+  ScopedWipe(void* p, size_t n) : p_(p), n_(n) {}
+  ~ScopedWipe() { SecureZeroMemory(p_, n_); }
+  ScopedWipe(const ScopedWipe&) = delete;
+  ScopedWipe& operator=(const ScopedWipe&) = delete;
+
+ private:
+  void* p_;
+  size_t n_;
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CUnlockDlg, CxDialog)
+ON_BN_CLICKED(kOkId, OnUnlock)
+ON_BN_CLICKED(kKeyboardId, OnKeyboard)
+END_MESSAGE_MAP()
+
+CUnlockDlg::CUnlockDlg(CWnd* pParentWnd) : CxDialog(kTemplateId, pParentWnd), m_loginInfo{} {}
+
+CUnlockDlg::~CUnlockDlg() {
+  if (m_hWnd) DestroyWindow();
+}
+
+void CUnlockDlg::DoDataExchange(CDataExchange* pDX) {
+  DDX_Control(pDX, kPromptId, m_stPrompt);
+  DDX_Control(pDX, kKeyboardId, m_btnKeyboard);
+  DDX_Control(pDX, kOkId, m_btnOK);
+  DDX_Control(pDX, kPasswordId, m_edPassword);
+}
+
+BOOL CUnlockDlg::OnInitDialog() {
+  CxDialog::OnInitDialog();
+  SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  m_btnKeyboard.SendMessage(BM_SETSTYLE, kOwnerDrawnButtonStyle, TRUE);
+  m_btnKeyboard.SetFlat(0);
+  // Without the bitmap the button shows its text.
+  m_bmpKeyboard.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kKeyboardBitmapId)));
+  m_btnKeyboard.SetBitmap(static_cast<HBITMAP>(m_bmpKeyboard.GetSafeHandle()), kKeyboardBitmapWidth,
+                          kKeyboardBitmapHeight);
+  m_stPrompt.SetWindowText(gbk::kUnlockPrompt);
+  return TRUE;
+}
+
+BOOL CUnlockDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    CDialog::OnCancel();
+    return TRUE;
+  }
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+    // The first Enter in the password box only moves on to the OK button.
+    if (::GetFocus() == m_btnOK.m_hWnd)
+      OnUnlock();
+    else
+      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_btnOK.m_hWnd), TRUE);
+    return TRUE;
+  }
+  return CxDialog::PreTranslateMessage(pMsg);
+}
+
+void CUnlockDlg::OnCancel() { CDialog::OnCancel(); }
+
+bool CUnlockDlg::PasswordMatches() {
+  const int length = std::max(0, m_edPassword.GetWindowTextLength());
+  const size_t room = static_cast<size_t>(length) + 1;
+  std::unique_ptr<char[]> typed(new char[room]());
+  const ScopedWipe typedWipe(typed.get(), room);
+  const int typedLength = std::max(0, m_edPassword.GetWindowText(typed.get(), static_cast<int>(room)));
+
+  const ScopedWipe recordWipe(m_loginInfo, sizeof m_loginInfo);
+  std::memset(m_loginInfo, 0, sizeof m_loginInfo);
+  CParamList params(10);
+  // A list without the address would let the record be read as an empty password.
+  if (!params.AddLong(reinterpret_cast<long>(m_loginInfo))) return false;
+  if (DoDataTransfer(hostmodules::kGlobalData, hostmodules::kGetLoginInfo, &params, nullptr, 0, nullptr, 0) == 0)
+    return false;
+
+  // The stored password must end inside the record; one that does not is no password.
+  const char* stored = m_loginInfo + hostmodules::kLoginPasswordOffset;
+  const void* end = std::memchr(stored, '\0', sizeof m_loginInfo - hostmodules::kLoginPasswordOffset);
+  if (!end) return false;
+  const size_t storedLength = static_cast<size_t>(static_cast<const char*>(end) - stored);
+  return storedLength == static_cast<size_t>(typedLength) && std::memcmp(stored, typed.get(), storedLength) == 0;
+}
+
+void CUnlockDlg::OnUnlock() {
+  bool matched = false;
+  try {
+    matched = PasswordMatches();
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+  if (matched) {
+    CDialog::OnOK();
+    return;
+  }
+  try {
+    MessageBox(gbk::kWrongPassword, gbk::kNotice, MB_OK | MB_SYSTEMMODAL);
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_edPassword.m_hWnd), TRUE);
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+}
+
+void CUnlockDlg::OnKeyboard() {
+  try {
+    CParamList params(10);
+    params.AddLong(reinterpret_cast<long>(&m_edPassword));
+    hostmodules::NotifyFrame(hostmodules::kCallRandomKeyBoard, &params);
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+}

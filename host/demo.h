@@ -1,0 +1,16 @@
+// The built-in demonstration: the whole story of a console lock as a script, headless in virtual
+// time, with a picture of the screen at each stage.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// The demonstration's operator, and its idle timeout: ten seconds instead of five minutes.
+inline constexpr char kDemoOperator[] = "demo";
+inline constexpr char kDemoTimeout[] = "10000";
+
+// The script, writing its pictures into outDir (01-login.png ... 09-unlocked.png).
+std::string DemoScript(const std::string& outDir);
+
+}  // namespace host

@@ -1,0 +1,116 @@
+#include "host/login_dialog.h"
+
+#include <vpplatform.h>
+
+#include "controls/CxButton.h"
+#include "controls/CxDialog.h"
+#include "controls/CxEdit.h"
+#include "controls/CxStatic.h"
+#include "host/login_session.h"
+#include "hostlink/gbk_texts.h"
+
+namespace host {
+namespace {
+
+constexpr char kCaption[] = "veilpane-host: log in";
+
+// In dialog units: two labelled rows, the buttons at the bottom right. The name box comes first,
+// so it takes the focus; the tab order runs name, password, log in, cancel.
+const DLGITEMTEMPLATEA kLoginItems[] = {
+    {"STATIC", "Operator", kLoginNameLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 12, 44, 10},
+    {"EDIT", "", kLoginNameId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 56, 10, 110, 13},
+    {"STATIC", "Password", kLoginPasswordLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 31, 44, 10},
+    {"EDIT", "", kLoginPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, 56, 29, 110,
+     13},
+    {"BUTTON", "Log in", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 62, 52, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 116, 52, 50, 14},
+};
+
+const DLGTEMPLATEA kLoginTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+                                     0,
+                                     0,
+                                     0,
+                                     176,
+                                     74,
+                                     kCaption,
+                                     gbk::kHostDialogFace,
+                                     9,
+                                     static_cast<WORD>(sizeof kLoginItems / sizeof kLoginItems[0]),
+                                     kLoginItems};
+
+class CLoginDlg : public CxDialog {
+ public:
+  explicit CLoginDlg(const std::string& defaultName) : CxDialog(kLoginDialogId, nullptr), m_defaultName(defaultName) {}
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, kLoginNameLabelId, m_stName);
+    DDX_Control(pDX, kLoginNameId, m_edName);
+    DDX_Control(pDX, kLoginPasswordLabelId, m_stPassword);
+    DDX_Control(pDX, kLoginPasswordId, m_edPassword);
+    DDX_Control(pDX, IDOK, m_btnLogIn);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+  }
+
+  BOOL OnInitDialog() override {
+    CxDialog::OnInitDialog();
+    m_edName.LimitText(static_cast<int>(LoginSession::kMaxName));
+    m_edPassword.LimitText(static_cast<int>(LoginSession::kMaxPassword));
+    m_edName.SetWindowText(m_defaultName.c_str());
+    // With a name given, the operator starts at the password.
+    GotoDlgCtrl(m_defaultName.empty() ? static_cast<CWnd*>(&m_edName) : &m_edPassword);
+    return FALSE;
+  }
+
+  afx_msg void OnLogIn() {
+    // One byte more than allowed, so that LogIn sees a text that is too long.
+    char name[LoginSession::kMaxName + 2] = {};
+    char password[LoginSession::kMaxPassword + 2] = {};
+    m_edName.GetWindowText(name, sizeof name);
+    m_edPassword.GetWindowText(password, sizeof password);
+    std::string error;
+    const bool loggedIn = LoginSession::Instance().LogIn(name, password, error);
+    SecureZeroMemory(password, sizeof password);
+    if (!loggedIn) {
+      MessageBox(error.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+      GotoDlgCtrl(error.find("name") != std::string::npos ? static_cast<CWnd*>(&m_edName) : &m_edPassword);
+      return;
+    }
+    m_edPassword.SetWindowText("");
+    CDialog::OnOK();
+  }
+
+  afx_msg void OnCancelLogin() {
+    m_edPassword.SetWindowText("");
+    CDialog::OnCancel();
+  }
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::string m_defaultName;
+  CxStatic m_stName;
+  CxEdit m_edName;
+  CxStatic m_stPassword;
+  CxEdit m_edPassword;
+  CxButton m_btnLogIn;
+  CxButton m_btnCancel;
+};
+
+BEGIN_MESSAGE_MAP(CLoginDlg, CxDialog)
+  ON_BN_CLICKED(IDOK, OnLogIn)
+  ON_BN_CLICKED(IDCANCEL, OnCancelLogin)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+bool RunLoginDialog(const std::string& defaultName) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!FindResourceA(instance, MAKEINTRESOURCEA(kLoginDialogId), RT_DIALOG) &&
+      !VpAddResource(instance, RT_DIALOG, MAKEINTRESOURCEA(kLoginDialogId), &kLoginTemplate, sizeof kLoginTemplate))
+    return false;
+  CLoginDlg dialog(defaultName);
+  return dialog.DoModal() == IDOK;
+}
+
+}  // namespace host

@@ -1,0 +1,22 @@
+// The host's resources that its plug-ins borrow through the MFC resource chain: the unlock
+// dialog's template and the keyboard button's bitmap.
+#pragma once
+
+#include <windows.h>
+
+namespace host {
+
+inline constexpr WORD kUnlockDialogId = 147;
+inline constexpr WORD kUnlockPasswordId = 1101;
+inline constexpr WORD kUnlockOkId = 1102;
+inline constexpr WORD kUnlockKeyboardId = 1103;
+inline constexpr WORD kUnlockPromptId = 1104;
+inline constexpr WORD kKeyboardBitmapId = 232;
+inline constexpr int kKeyboardBitmapWidth = 22;
+inline constexpr int kKeyboardBitmapHeight = 16;
+
+}  // namespace host
+
+// Adds dialog template 147 and bitmap 232 to hInstance's resource table. The data is static, so it
+// outlives the module.
+void RegisterHostResources(HINSTANCE hInstance);

@@ -1,0 +1,275 @@
+// The frame module through its bus commands and the windows it shows: the veil over the workspace,
+// the lock command sent from the frame's own loop, re-locking from the veil, the unlock that gives
+// the workspace its focus back, the status line and the on-screen keyboard during the lock command.
+#include "host/frame_module.h"
+
+#include <gtest/gtest.h>
+#include <vpplatform.h>
+
+#include <afxwin.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "host/bus.h"
+
+namespace {
+
+using host::Bus;
+using host::FrameModule;
+
+constexpr COLORREF kVeilColor = RGB(22, 30, 46);
+
+// Stands in for the plug-in's lock command: counts the calls, notes whether one arrived while a
+// timer procedure was still running, and does what the test asks of the dialog.
+struct LockModule {
+  int calls = 0;
+  bool calledInsideTimer = false;
+  std::function<void()> dialog;
+};
+LockModule g_lock;
+bool g_inTimer = false;
+
+int WINAPI LockEntry(const char*, const char* command, CParamList*, char*, DWORD, char*, int) {
+  if (std::string(command) != "_Veilpane") return 0;
+  ++g_lock.calls;
+  if (g_inTimer) g_lock.calledInsideTimer = true;
+  if (g_lock.dialog) g_lock.dialog();
+  return 1;
+}
+
+int SendFrame(const char* command, const char* entry = nullptr) {
+  CParamList params(10);
+  if (entry) params.Add(entry);
+  return Bus::DoDataTransfer("_FrameWindow", command, entry ? &params : nullptr, nullptr, 0, nullptr, 0);
+}
+
+class FrameModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VpUseVirtualClock(0);
+    ShowCursor(FALSE);
+    gdiBefore_ = VpLiveGdiObjectCount(0);
+    g_lock = LockModule{};
+    FrameModule::Instance().Register();
+    Bus::Instance().Register("_Veilpane", &LockEntry, &LockEntry, false);
+    ASSERT_TRUE(frame().Create(0, "alice"));
+    frame().SetTimeout(300000);
+    Pump();
+  }
+
+  void TearDown() override {
+    frame().Destroy();
+    Pump();
+    Bus::Instance().Unregister("_Veilpane");
+    frame().Unregister();
+    EXPECT_EQ(VpLiveWindowCount(), 0);
+    EXPECT_EQ(VpLiveGdiObjectCount(0), gdiBefore_);
+    EXPECT_EQ(VpLiveTimerCount(), 0);
+    ShowCursor(TRUE);
+    VpUseRealClock();
+  }
+
+  static FrameModule& frame() { return FrameModule::Instance(); }
+
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    VpComposeScreen();
+  }
+
+  static COLORREF ScreenAt(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  }
+
+  // Writes the screen beside the test log when a pixel expectation fails.
+  static void SaveScreen(const char* name) {
+    const std::string path = ::testing::TempDir() + "/" + name + ".png";
+    VpWriteScreenPng(path.c_str());
+    ADD_FAILURE() << "screen written to " << path;
+  }
+
+  static std::string Status() {
+    char text[256] = {};
+    GetWindowTextA(GetDlgItem(frame().Window(), FrameModule::kStatusId), text, sizeof text);
+    return text;
+  }
+
+  LONG gdiBefore_ = 0;
+};
+
+TEST_F(FrameModuleTest, LockRequestFromATimerVeilsAtOnceAndSendsTheLockCommandFromTheLoop) {
+  static bool veiledInTimer = false;
+  static int callsInTimer = -1;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) {
+    g_inTimer = true;
+    SendFrame("_Veilpane");
+    veiledInTimer = frame().IsVeiled();
+    callsInTimer = g_lock.calls;
+    g_inTimer = false;
+  });
+  ASSERT_NE(timer, 0u);
+  VpAdvanceClock(1000);
+  Pump();
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(veiledInTimer);
+  EXPECT_EQ(callsInTimer, 0) << "the lock command waits for the frame's loop";
+  EXPECT_EQ(g_lock.calls, 1);
+  EXPECT_FALSE(g_lock.calledInsideTimer);
+  // The veil covers the whole screen, above the workspace.
+  const POINT centre{512, 384};
+  EXPECT_EQ(WindowFromPoint(centre), frame().Veil());
+  if (ScreenAt(512, 600) != kVeilColor || ScreenAt(5, 5) != kVeilColor) SaveScreen("veil_up");
+  EXPECT_TRUE(GetWindowLongA(frame().Veil(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(FrameModuleTest, UnlockDuringTheLockCommandLiftsTheVeilAndGivesTheWorkspaceItsFocusBack) {
+  HWND lockNow = GetDlgItem(frame().Window(), FrameModule::kLockNowId);
+  const struct {
+    const char* name;
+    HWND focus;
+  } cases[] = {{"notes", frame().Notes()}, {"button", lockNow}};
+  for (const auto& c : cases) {
+    SetFocus(c.focus);
+    g_lock.dialog = [] {
+      EXPECT_EQ(GetFocus(), nullptr) << "the disabled veil keeps no focus while the dialog runs";
+      SendFrame("_UnVeilpane");
+    };
+    EXPECT_EQ(SendFrame("_Veilpane"), 1);
+    EXPECT_EQ(GetFocus(), frame().Veil()) << c.name;
+    Pump();
+    EXPECT_FALSE(frame().IsVeiled()) << c.name;
+    EXPECT_EQ(GetFocus(), c.focus) << c.name;
+    if (ScreenAt(512, 600) == kVeilColor) SaveScreen("veil_lifted");
+  }
+  EXPECT_EQ(g_lock.calls, 2);
+}
+
+TEST_F(FrameModuleTest, WithoutUnlockTheVeilStaysAndAKeyOrAClickOnItAsksForTheDialogAgain) {
+  SendFrame("_Veilpane");
+  Pump();
+  ASSERT_EQ(g_lock.calls, 1);
+  ASSERT_TRUE(frame().IsVeiled());
+  EXPECT_EQ(GetFocus(), frame().Veil());
+
+  const struct {
+    const char* name;
+    std::function<void()> input;
+    int newCalls;
+  } cases[] = {
+      {"key up alone (the end of the Escape that closed the dialog)", [] { VpInjectKey(VK_ESCAPE, 0, FALSE); }, 0},
+      {"a key", [] { VpInjectKey(VK_SPACE, 0, TRUE); VpInjectKey(VK_SPACE, 0, FALSE); }, 1},
+      {"a click", [] { VpInjectMouseMove(300, 200); VpInjectMouseButton(VK_LBUTTON, TRUE); VpInjectMouseButton(VK_LBUTTON, FALSE); }, 1},
+      {"a right click", [] { VpInjectMouseButton(VK_RBUTTON, TRUE); VpInjectMouseButton(VK_RBUTTON, FALSE); }, 1},
+      {"a lock request", [] { SendFrame("_Veilpane"); }, 1},
+  };
+  for (const auto& c : cases) {
+    const int before = g_lock.calls;
+    c.input();
+    Pump();
+    EXPECT_EQ(g_lock.calls - before, c.newCalls) << c.name;
+    EXPECT_TRUE(frame().IsVeiled()) << c.name;
+  }
+  // Neither the veil nor the frame behind it can be closed while the console is locked.
+  SendMessageA(frame().Veil(), WM_CLOSE, 0, 0);
+  SendMessageA(frame().Window(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_TRUE(IsWindow(frame().Veil()));
+  EXPECT_TRUE(IsWindow(frame().Window()));
+}
+
+TEST_F(FrameModuleTest, RequestsWhileTheLockCommandRunsDoNotStartAnother) {
+  g_lock.dialog = [] {
+    // The dialog's nested loop: the monitor keeps reporting, and the veil takes no input.
+    SendFrame("_Veilpane");
+    SendFrame("_SetLockTime", "1000");
+    VpInjectMouseMove(100, 100);
+    VpInjectMouseButton(VK_LBUTTON, TRUE);
+    VpInjectMouseButton(VK_LBUTTON, FALSE);
+    Pump();
+    SendFrame("_UnVeilpane");
+  };
+  SendFrame("_Veilpane");
+  Pump();
+  EXPECT_EQ(g_lock.calls, 1);
+  EXPECT_FALSE(frame().IsVeiled());
+  EXPECT_NE(Status().find("Idle 00:00:01"), std::string::npos) << Status();
+}
+
+TEST_F(FrameModuleTest, LockNowButtonLocksLikeALockRequest) {
+  RECT button;
+  GetWindowRect(GetDlgItem(frame().Window(), FrameModule::kLockNowId), &button);
+  VpInjectMouseMove((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+  VpInjectMouseButton(VK_LBUTTON, TRUE);
+  VpInjectMouseButton(VK_LBUTTON, FALSE);
+  Pump();
+  EXPECT_TRUE(frame().IsVeiled());
+  EXPECT_EQ(g_lock.calls, 1);
+}
+
+TEST_F(FrameModuleTest, StatusLineShowsTheOperatorTheIdleTimeAndTheTimeout) {
+  const struct {
+    const char* command;
+    const char* entry;
+    DWORD timeout;
+    const char* shown;
+    int result;
+  } cases[] = {
+      {"_SetLockTime", "12000", 300000, "Operator: alice    Idle 00:00:12 of 00:05:00", 1},
+      {"_SetLockTime", "3725999", 300000, "Idle 01:02:05 of 00:05:00", 1},
+      {"_ResetLockTime", nullptr, 300000, "Idle 00:00:00 of 00:05:00", 1},
+      {"_SetLockTime", "61000", 4294967295u, "Idle 00:01:01 of no timeout", 1},
+      {"_SetLockTime", nullptr, 5000, "Idle 00:01:01 of 00:00:05", 0},  // no entry: nothing changes
+  };
+  for (const auto& c : cases) {
+    frame().SetTimeout(c.timeout);
+    EXPECT_EQ(SendFrame(c.command, c.entry), c.result) << c.command;
+    EXPECT_NE(Status().find(c.shown), std::string::npos) << c.command << ": " << Status();
+  }
+  EXPECT_EQ(SendFrame("_NoSuchCommand"), 0);
+}
+
+TEST_F(FrameModuleTest, VeilTellsSinceWhenTheConsoleIsLocked) {
+  VpAdvanceClock(301000);  // 00:05:01 after the start
+  SendFrame("_Veilpane");
+  Pump();
+  // The lines of text stand in the middle of the veil, in light colours on the dark ground.
+  HDC screen = GetDC(nullptr);
+  int light = 0;
+  for (int y = 100; y < 260; ++y)
+    for (int x = 200; x < 824; ++x)
+      if (GetRValue(GetPixel(screen, x, y)) > 120) ++light;
+  ReleaseDC(nullptr, screen);
+  EXPECT_GT(light, 500);
+  if (light <= 500) SaveScreen("veil_text");
+}
+
+TEST_F(FrameModuleTest, KeyboardOpensOnlyForALiveEditAndClosesWhenTheLockCommandReturns) {
+  CEdit edit;
+  g_lock.dialog = [&edit] {
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), CWnd::FromHandle(frame().Window()), 900));
+    char address[32];
+    _ltoa(reinterpret_cast<long>(&edit), address, 10);
+    for (const char* bad : {"0", "12345", "not a number", ""}) {
+      EXPECT_EQ(SendFrame("_CallRandomKeyBoard", bad), 0) << bad;
+      EXPECT_FALSE(frame().Keyboard().IsOpen()) << bad;
+    }
+    EXPECT_EQ(SendFrame("_CallRandomKeyBoard"), 0);
+    EXPECT_EQ(SendFrame("_CallRandomKeyBoard", address), 1);
+    EXPECT_TRUE(frame().Keyboard().IsOpen());
+  };
+  SendFrame("_Veilpane");
+  Pump();
+  EXPECT_EQ(g_lock.calls, 1);
+  EXPECT_FALSE(frame().Keyboard().IsOpen());
+  edit.DestroyWindow();
+}
+
+}  // namespace
