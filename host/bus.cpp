@@ -104,7 +104,7 @@ int Bus::Deliver(bool standAlone, const char* pszModule, const char* pszFunction
                    std::string("veilpane-host: no module named \"") + DisplayText(pszModule) + "\" on the bus");
     return 0;
   }
-  if (target->hostModule && (trace_ || observer_)) TraceCall(pszModule, pszFunction, pParamList);
+  if (trace_ || observer_) TraceCall(pszModule, pszFunction, pParamList);
   PFN_DATA_TRANSFER entry = standAlone ? target->saTransfer : target->doTransfer;
   return entry ? entry(pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen) : 0;
 }

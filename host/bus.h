@@ -16,7 +16,7 @@ class Bus {
  public:
   static Bus& Instance();
 
-  // Host modules are traced; plug-ins are not.
+  // A host module's name cannot be taken by a plug-in in the handshake.
   void Register(const std::string& name, PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer,
                 bool hostModule);
   void Unregister(const std::string& name);
@@ -27,7 +27,7 @@ class Bus {
   // why.
   std::string Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, std::string& error);
 
-  // Prints one line per call that reaches a host module: "<ms since start> <module> <command>
+  // Prints one line per delivered call, to a host module or a plug-in: "<ms since start> <module> <command>
   // <entry 0> <entry 1> ...". Null stops tracing.
   void SetTrace(std::FILE* out, DWORD startTick);
   // Also hands each such call, as "<module> <command> <entries>", to observer (empty: none).

@@ -18,7 +18,7 @@ constexpr char kUsage[] =
     "                     [--operator NAME] [--password-stdin] [--gallery]\n"
     "  --plugin PATH    the plug-in to load (default: libveilpane.so in the lib/ beside bin/)\n"
     "  --timeout-ms N   idle milliseconds before the console is locked (default 300000)\n"
-    "  --trace          print each bus call that reaches a host module\n"
+    "  --trace          print each call the bus delivers (host modules and plug-in)\n"
     "  --display MODE   sdl: show the screen in a desktop window, until it is closed or Ctrl+C;\n"
     "                   headless: keep it in memory, until Ctrl+C (default: sdl when a display\n"
     "                   is available, else headless)\n"

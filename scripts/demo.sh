@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the demonstration: the reference host plays the whole console-lock
 # story headless in virtual time (log in, work, idle, lock, a wrong password, the on-screen
-# keyboard, unlock), printing every bus call that reaches a host module and writing a picture of
+# keyboard, unlock), printing every call the bus delivers and writing a picture of
 # each stage to build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

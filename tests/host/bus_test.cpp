@@ -75,7 +75,7 @@ TEST_F(HostBusTest, HandshakeRefusesNamelessModulesAndHostNames) {
   EXPECT_NE(error.find("name of a host module"), std::string::npos) << error;
 }
 
-TEST_F(HostBusTest, TracesCallsThatReachHostModulesOnly) {
+TEST_F(HostBusTest, TracesEveryDeliveredCall) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
   Bus::Instance().Register("_Host", &Echo, &Echo, true);
@@ -88,6 +88,7 @@ TEST_F(HostBusTest, TracesCallsThatReachHostModulesOnly) {
   Bus::DoDataTransfer("_Host", "_SetLockTime", &list, nullptr, 0, nullptr, 0);
   Bus::DoDataTransfer("_Plugin", "_Initialize", &list, nullptr, 0, nullptr, 0);
   Bus::SADoDataTransfer("_Host", "_ResetLockTime", nullptr, nullptr, 0, nullptr, 0);
+  Bus::DoDataTransfer("_Nobody", "_Initialize", nullptr, nullptr, 0, nullptr, 0);  // not delivered
   std::rewind(out);
   char text[256] = {};
   const size_t n = std::fread(text, 1, sizeof text - 1, out);
@@ -96,7 +97,8 @@ TEST_F(HostBusTest, TracesCallsThatReachHostModulesOnly) {
   // Real time: the milliseconds since the start are small, not asserted exactly.
   EXPECT_NE(trace.find(" _Host _SetLockTime 1000 \xE4\xB8\xAD\xE6\x96\x87 bell\\x07\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find(" _Host _ResetLockTime\n"), std::string::npos) << trace;
-  EXPECT_EQ(trace.find("_Plugin"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" _Plugin _Initialize 1000 "), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("_Nobody"), std::string::npos) << trace;
 }
 
 TEST(DisplayTextTest, ShowsGbkAsUtf8AndEscapesTheRest) {

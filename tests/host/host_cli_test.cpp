@@ -69,6 +69,8 @@ TEST(HostCliTest, ScriptedRunTracesTheIdleStoryInVirtualTime) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
+            "0 _Veilpane _Initialize 300000\n"    // the host starts the plug-in
+            "0 _Veilpane _Initialize 3000\n"      // the script's timeout
             "1000 _FrameWindow _SetLockTime 1000\n"
             "1500 _FrameWindow _ResetLockTime\n"   // key down
             "1500 _FrameWindow _ResetLockTime\n"   // key up
@@ -78,8 +80,10 @@ TEST(HostCliTest, ScriptedRunTracesTheIdleStoryInVirtualTime) {
             "2000 _FrameWindow _SetLockTime 500\n"
             "3000 _FrameWindow _SetLockTime 1500\n"
             "4000 _FrameWindow _SetLockTime 2500\n"
-            "5000 _FrameWindow _Veilpane\n"            // the frame veils and runs the lock command
-            "6000 _FrameWindow _SetLockTime 4500\n");  // the unlock dialog is open: idle reports only
+            "5000 _FrameWindow _Veilpane\n"           // the lock request: the frame veils
+            "5000 _Veilpane _Veilpane\n"              // and runs the lock command from its loop
+            "6000 _FrameWindow _SetLockTime 4500\n"   // the unlock dialog is open: idle reports only
+            "6100 _Veilpane _Terminate\n");           // the script ends: the host stops the plug-in
 }
 
 TEST(HostCliTest, TraceTimesAreSinceTheStartAcrossTheTickWrap) {
@@ -93,7 +97,8 @@ TEST(HostCliTest, TimeoutOptionReachesThePlugin) {
   const std::string script = WriteFile("idle.vps", "wait 3000\n");
   const Outcome run = RunLoggedIn("--trace --timeout-ms 1500 --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n3000 _FrameWindow _SetLockTime 3000\n");
+  EXPECT_EQ(run.out, "0 _Veilpane _Initialize 1500\n1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n"
+            "2000 _Veilpane _Veilpane\n3000 _FrameWindow _SetLockTime 3000\n3000 _Veilpane _Terminate\n");
 }
 
 TEST(HostCliTest, WithoutTraceNothingIsPrinted) {
@@ -107,11 +112,14 @@ TEST(HostCliTest, DownAndUpMoveThenPressAndReleaseTheLeftButton) {
   const Outcome run = RunLoggedIn("--trace --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
+            "0 _Veilpane _Initialize 300000\n"
+            "0 _Veilpane _Initialize 3000\n"
             "1000 _FrameWindow _SetLockTime 1000\n"
             "1500 _FrameWindow _ResetLockTime\n"   // move
             "1500 _FrameWindow _ResetLockTime\n"   // button down
             "1700 _FrameWindow _ResetLockTime\n"   // move
-            "1700 _FrameWindow _ResetLockTime\n");  // button up
+            "1700 _FrameWindow _ResetLockTime\n"   // button up
+            "1800 _Veilpane _Terminate\n");
 }
 
 TEST(HostCliTest, KeyNamesReachTheKeyboardHook) {
@@ -120,9 +128,9 @@ TEST(HostCliTest, KeyNamesReachTheKeyboardHook) {
   for (const char* name : names) script += std::string("key ") + name + "\n";
   const Outcome run = RunLoggedIn("--trace --script " + WriteFile("keys.vps", script + "wait 100\n"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::string expected = "1000 _FrameWindow _SetLockTime 1000\n";
+  std::string expected = "0 _Veilpane _Initialize 300000\n0 _Veilpane _Initialize 3000\n1000 _FrameWindow _SetLockTime 1000\n";
   for (size_t i = 0; i < 2 * std::size(names); ++i) expected += "1500 _FrameWindow _ResetLockTime\n";  // down, up
-  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.out, expected + "1600 _Veilpane _Terminate\n");
 }
 
 // The PNG's width and height from its header; false when the file is no PNG.
