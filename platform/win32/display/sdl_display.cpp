@@ -352,6 +352,9 @@ extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) {
   if (dynamic_cast<SdlBackend*>(CurrentBackend())) return TRUE;
   // Ctrl+C and termination belong to the process's console handlers, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that gives the window the focus reaches the window too, as on Windows; SDL would
+  // drop it when it comes within a few milliseconds of the focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!ChooseDriver() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FALSE;
   if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
