@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,8 @@
 namespace {
 
 constexpr UINT kTemplate = 600;
-// Paints per control in the leak test. The sanitizer build, some fifty times slower at the
-// platform's clipping, does a twentieth of them: a leak of one object a paint shows all the same.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kLeakRounds = 500;
-#else
+// Paints and colour requests per control in the leak test.
 constexpr int kLeakRounds = 10000;
-#endif
 constexpr COLORREF kBackground = 0x00F5F3F0;
 constexpr COLORREF kNormal = 0x000000AA, kHover = 0x0000AA00;
 
@@ -245,6 +241,7 @@ struct LabelCase {
   WORD id;
   UINT msg;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
 class CxDialogLabelTest : public CxDialogTest, public ::testing::WithParamInterface<LabelCase> {};
 
@@ -304,6 +301,7 @@ struct OtherCase {
   WORD id;
   UINT msg;
 };
+void PrintTo(const OtherCase& c, std::ostream* os) { *os << c.name; }
 
 class CxDialogOtherTest : public CxDialogTest, public ::testing::WithParamInterface<OtherCase> {};
 
@@ -484,6 +482,7 @@ struct LeakCase {
   WORD id;  // kSpin: the edit's companion
   UINT request;
 };
+void PrintTo(const LeakCase& c, std::ostream* os) { *os << c.name; }
 
 class CxDialogLeakTest : public CxDialogTest, public ::testing::WithParamInterface<LeakCase> {};
 
