@@ -2,32 +2,31 @@
 
 #include "windows.h"
 
-namespace {
+// CxHighlight
 
-// Highlight on while point (client coordinates of pWnd) lies in the window rectangle, with the
-// mouse captured to see the cursor leave; off, releasing the capture, once it lies outside.
-void TrackHover(CWnd* pWnd, BOOL& bHover, CPoint point) {
+COLORREF CxHighlight::GetNormalColor() const { return m_crNormal; }
+COLORREF CxHighlight::GetHoverColor() const { return m_crHover; }
+
+void CxHighlight::TrackHover(CWnd* pWnd, CPoint point) {
   pWnd->ClientToScreen(&point);
   CRect rc;
   pWnd->GetWindowRect(&rc);
   if (::PtInRect(&rc, point)) {
-    if (bHover) return;
-    bHover = TRUE;
+    if (m_bHover) return;
+    m_bHover = TRUE;
     pWnd->SetCapture();
   } else {
-    if (!bHover) return;
-    bHover = FALSE;
+    if (!m_bHover) return;
+    m_bHover = FALSE;
     ::ReleaseCapture();
   }
   ::InvalidateRect(pWnd->m_hWnd, nullptr, TRUE);
 }
 
-void SetHighlight(CWnd* pWnd, BOOL& bHover, BOOL bOn) {
-  bHover = bOn;
+void CxHighlight::SetHighlight(CWnd* pWnd, BOOL bOn) {
+  m_bHover = bOn;
   ::InvalidateRect(pWnd->m_hWnd, nullptr, TRUE);
 }
-
-}  // namespace
 
 // CxStatic
 
@@ -37,18 +36,13 @@ BEGIN_MESSAGE_MAP(CxStatic, CStatic)
   ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-CxStatic::CxStatic() : m_bHover(FALSE), m_crNormal(0x00000000), m_crHover(0x00000000) {}
-
-COLORREF CxStatic::GetNormalColor() const { return m_crNormal; }
-COLORREF CxStatic::GetHoverColor() const { return m_crHover; }
-
 void CxStatic::PreSubclassWindow() {
   CWnd::PreSubclassWindow();
   ModifyStyle(0, SS_NOTIFY, 0);
 }
 
 void CxStatic::OnMouseMove(UINT, CPoint point) {
-  TrackHover(this, m_bHover, point);
+  TrackHover(this, point);
   Default();
 }
 
@@ -62,23 +56,18 @@ BEGIN_MESSAGE_MAP(CxRadioBox, CButton)
   ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-CxRadioBox::CxRadioBox() : m_bHover(FALSE), m_crNormal(0x00000000), m_crHover(0x00000000) {}
-
-COLORREF CxRadioBox::GetNormalColor() const { return m_crNormal; }
-COLORREF CxRadioBox::GetHoverColor() const { return m_crHover; }
-
 void CxRadioBox::OnSetFocus(CWnd*) {
   Default();
-  SetHighlight(this, m_bHover, TRUE);
+  SetHighlight(this, TRUE);
 }
 
 void CxRadioBox::OnKillFocus(CWnd*) {
-  SetHighlight(this, m_bHover, FALSE);
+  SetHighlight(this, FALSE);
   Default();
 }
 
 void CxRadioBox::OnMouseMove(UINT, CPoint point) {
-  TrackHover(this, m_bHover, point);
+  TrackHover(this, point);
   Default();
 }
 
@@ -92,23 +81,18 @@ BEGIN_MESSAGE_MAP(CxCheckBox, CButton)
   ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-CxCheckBox::CxCheckBox() : m_bHover(FALSE), m_crNormal(0x00000000), m_crHover(0x00000000) {}
-
-COLORREF CxCheckBox::GetNormalColor() const { return m_crNormal; }
-COLORREF CxCheckBox::GetHoverColor() const { return m_crHover; }
-
 void CxCheckBox::OnSetFocus(CWnd*) {
   Default();
-  SetHighlight(this, m_bHover, TRUE);
+  SetHighlight(this, TRUE);
 }
 
 void CxCheckBox::OnKillFocus(CWnd*) {
   Default();
-  SetHighlight(this, m_bHover, FALSE);
+  SetHighlight(this, FALSE);
 }
 
 void CxCheckBox::OnMouseMove(UINT, CPoint point) {
-  TrackHover(this, m_bHover, point);
+  TrackHover(this, point);
   Default();
 }
 
@@ -122,22 +106,17 @@ BEGIN_MESSAGE_MAP(CxStaticGroup, CButton)
   ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-CxStaticGroup::CxStaticGroup() : m_bHover(FALSE), m_crNormal(0x00000000), m_crHover(0x00000000) {}
-
-COLORREF CxStaticGroup::GetNormalColor() const { return m_crNormal; }
-COLORREF CxStaticGroup::GetHoverColor() const { return m_crHover; }
-
 void CxStaticGroup::OnSetFocus(CWnd*) {
-  SetHighlight(this, m_bHover, TRUE);
+  SetHighlight(this, TRUE);
   Default();
 }
 
 void CxStaticGroup::OnKillFocus(CWnd*) {
-  SetHighlight(this, m_bHover, FALSE);
+  SetHighlight(this, FALSE);
   Default();
 }
 
 void CxStaticGroup::OnMouseMove(UINT, CPoint point) {
-  TrackHover(this, m_bHover, point);
+  TrackHover(this, point);
   Default();
 }

@@ -6,16 +6,26 @@
 
 #include "afxwin.h"
 
-class CxStatic : public CStatic {
-  DECLARE_DYNAMIC(CxStatic)
-
+// The highlight state and the text colours the four classes share, after their MFC base part.
+class CxHighlight {
  public:
-  CxStatic();
-
   COLORREF GetNormalColor() const;
   COLORREF GetHoverColor() const;
 
-  BOOL m_bHover;  // TRUE while highlighted
+  BOOL m_bHover = FALSE;  // TRUE while highlighted
+
+ protected:
+  // Highlight on while point (client coordinates of pWnd) lies in the window rectangle, with the
+  // mouse captured to see the cursor leave; off, releasing the capture, once it lies outside.
+  void TrackHover(CWnd* pWnd, CPoint point);
+  void SetHighlight(CWnd* pWnd, BOOL bOn);
+
+  COLORREF m_crNormal = 0x00000000;
+  COLORREF m_crHover = 0x00000000;
+};
+
+class CxStatic : public CStatic, public CxHighlight {
+  DECLARE_DYNAMIC(CxStatic)
 
  protected:
   // Adds SS_NOTIFY, so that the label receives the mouse.
@@ -24,65 +34,32 @@ class CxStatic : public CStatic {
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
-
-  COLORREF m_crNormal;
-  COLORREF m_crHover;
 };
 
-class CxRadioBox : public CButton {
+class CxRadioBox : public CButton, public CxHighlight {
   DECLARE_DYNAMIC(CxRadioBox)
 
- public:
-  CxRadioBox();
-
-  COLORREF GetNormalColor() const;
-  COLORREF GetHoverColor() const;
-
-  BOOL m_bHover;
-
  protected:
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
-
-  COLORREF m_crNormal;
-  COLORREF m_crHover;
 };
 
-class CxCheckBox : public CButton {
+class CxCheckBox : public CButton, public CxHighlight {
   DECLARE_DYNAMIC(CxCheckBox)
 
- public:
-  CxCheckBox();
-
-  COLORREF GetNormalColor() const;
-  COLORREF GetHoverColor() const;
-
-  BOOL m_bHover;
-
  protected:
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
-
-  COLORREF m_crNormal;
-  COLORREF m_crHover;
 };
 
-class CxStaticGroup : public CButton {
+class CxStaticGroup : public CButton, public CxHighlight {
   DECLARE_DYNAMIC(CxStaticGroup)
-
- public:
-  CxStaticGroup();
-
-  COLORREF GetNormalColor() const;
-  COLORREF GetHoverColor() const;
-
-  BOOL m_bHover;
 
  protected:
   afx_msg void OnSetFocus(CWnd* pOldWnd);
@@ -90,7 +67,4 @@ class CxStaticGroup : public CButton {
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
-
-  COLORREF m_crNormal;
-  COLORREF m_crHover;
 };

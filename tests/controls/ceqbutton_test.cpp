@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/CeqButton.h"
+#include "controls/kit_fixture.h"
 #include "controls/picture.h"
 
 namespace {
@@ -23,11 +24,10 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-class CeqButtonTest : public ::testing::Test {
+class CeqButtonTest : public kit_test::KitTest {
  protected:
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);
+    KitTest::SetUp();
     VpInjectMouseMove(0, 0);
     ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr));
     ASSERT_TRUE(m_button.Create("Keys", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_OWNERDRAW,
@@ -38,21 +38,8 @@ class CeqButtonTest : public ::testing::Test {
   void TearDown() override {
     m_button.DestroyWindow();
     m_parent.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
     for (HBITMAP b : m_bitmaps) DeleteObject(b);
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
+    KitTest::TearDown();
   }
 
   // A bitmap owned by the test: the left-top w x h in colour inside, the rest in outside.
@@ -287,16 +274,7 @@ TEST_F(CeqButtonTest, SetFlatShowsOnlyAtTheNextPaint) {
 
 class CeqButtonCursorTest : public CeqButtonTest {
  protected:
-  void MoveTo(int x, int y) {
-    POINT p{x, y};
-    m_button.ClientToScreen(&p);
-    VpInjectMouseMove(p.x, p.y);
-    Pump();
-  }
-  static void LeftButton(bool down) {
-    VpInjectMouseButton(VK_LBUTTON, down ? TRUE : FALSE);
-    Pump();
-  }
+  void MoveTo(int x, int y) { MoveCursor(m_button, x, y); }
 
   HCURSOR m_arrow = LoadCursorA(nullptr, IDC_ARROW);
   HCURSOR m_hand = LoadCursorA(nullptr, IDC_HAND);

@@ -9,6 +9,7 @@
 
 #include "controls/CxBitmap.h"
 #include "controls/CxButton.h"
+#include "controls/kit_fixture.h"
 #include "controls/picture.h"
 
 namespace {
@@ -133,11 +134,10 @@ std::vector<COLORREF> Expected(Look look, const char* caption, UINT format, cons
   return picture::Read(static_cast<HBITMAP>(bitmap.m_hObject));
 }
 
-class CxButtonTest : public ::testing::Test {
+class CxButtonTest : public kit_test::KitTest {
  protected:
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);
+    KitTest::SetUp();
     VpInjectMouseMove(0, 0);
     ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr));
     Pump();
@@ -146,11 +146,7 @@ class CxButtonTest : public ::testing::Test {
   void TearDown() override {
     if (m_button.m_hWnd) m_button.DestroyWindow();
     m_parent.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
+    KitTest::TearDown();
   }
 
   void Make(const char* caption, DWORD style = BS_PUSHBUTTON) {
@@ -160,26 +156,8 @@ class CxButtonTest : public ::testing::Test {
     Pump();
   }
 
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
   // Moves the cursor to a point in the button's client coordinates.
-  void MoveTo(int x, int y) {
-    POINT p{x, y};
-    m_button.ClientToScreen(&p);
-    VpInjectMouseMove(p.x, p.y);
-    Pump();
-  }
-  static void LeftButton(bool down) {
-    VpInjectMouseButton(VK_LBUTTON, down ? TRUE : FALSE);
-    Pump();
-  }
+  void MoveTo(int x, int y) { MoveCursor(m_button, x, y); }
 
   // Brings the button into a look with the cursor and the enabled state.
   void Show(Look look) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/CxComboBox.h"
+#include "controls/kit_fixture.h"
 
 namespace {
 
@@ -34,32 +35,19 @@ bool IsTakenOver(HWND hwnd) {
          reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == AfxGetAfxWndProc();
 }
 
-class CxComboBoxTest : public ::testing::Test {
+class CxComboBoxTest : public kit_test::KitTest {
  protected:
+  CxComboBoxTest() : KitTest(1000) {}
+
   void SetUp() override {
-    VpUseVirtualClock(1000);
-    ShowCursor(FALSE);
-    ASSERT_TRUE(host_.CreateIndirect(&kHost, nullptr));
-    host_.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    KitTest::SetUp();
+    ASSERT_TRUE(OpenAtOrigin(host_, kHost));
     gdiBefore_ = VpLiveGdiObjectCount(0);
   }
   void TearDown() override {
     combo_.DestroyWindow();
     host_.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
+    KitTest::TearDown();
   }
 
   void Make(DWORD type) {

@@ -21,6 +21,7 @@
 #include "controls/CxSpinButtonCtrl.h"
 #include "controls/CxStatic.h"
 #include "controls/CxTabCtrl.h"
+#include "controls/kit_fixture.h"
 
 namespace {
 
@@ -144,40 +145,26 @@ COLORREF BrushColour(HBRUSH brush) {
   return GetObjectA(brush, sizeof lb, &lb) ? lb.lbColor : CLR_INVALID;
 }
 
-class CxDialogTest : public ::testing::Test {
+class CxDialogTest : public kit_test::KitTest {
  protected:
+  CxDialogTest() : KitTest(1000) {}
+
   void SetUp() override {
-    VpUseVirtualClock(1000);
-    ShowCursor(FALSE);
+    KitTest::SetUp();
     VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kTemplate), &kDialog, sizeof kDialog);
     g_log.clear();
   }
   void TearDown() override {
     if (dialog_.m_hWnd) dialog_.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
+    PumpDialog();
+    KitTest::TearDown();
   }
 
   void Open() {
     ASSERT_TRUE(dialog_.Create(kTemplate, nullptr));
-    Pump();
+    PumpDialog();
   }
 
-  // The message loop of a modeless dialog: each message is offered to the windows it is for,
-  // then translated and dispatched.
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
-    VpComposeScreen();
-  }
   static void Key(BYTE vk) {
     VpInjectKey(vk, 0, TRUE);
     VpInjectKey(vk, 0, FALSE);
@@ -189,7 +176,7 @@ class CxDialogTest : public ::testing::Test {
   }
   void Focus(CWnd& wnd) {
     wnd.SetFocus();
-    Pump();
+    PumpDialog();
   }
   HWND Item(int id) { return ::GetDlgItem(dialog_.m_hWnd, id); }
 
@@ -336,7 +323,7 @@ TEST_F(CxDialogTest, EnterOnAButtonPostsItsClickAfterThePreTranslation) {
     g_log.clear();
     Focus(*c.button);
     Key(VK_RETURN);
-    Pump();
+    PumpDialog();
     EXPECT_EQ(g_log, (std::vector<std::string>{"enter in", "enter taken", c.click}));
     EXPECT_EQ(GetFocus(), c.button->m_hWnd) << "the focus stays";
   }
@@ -346,7 +333,7 @@ TEST_F(CxDialogTest, EnterOnACheckBoxClicksWithoutCheckingIt) {
   Open();
   Focus(dialog_.m_check);
   Key(VK_RETURN);
-  Pump();
+  PumpDialog();
   EXPECT_EQ(g_log, std::vector<std::string>{"clicked check"});
   EXPECT_EQ(dialog_.m_check.GetCheck(), BST_UNCHECKED);
 }
@@ -362,9 +349,9 @@ TEST_F(CxDialogTest, EnterElsewhereMovesTheFocusOnAndNeverEndsTheDialog) {
                {"OK button", IDOK, kEdit}};
   for (const Case& c : cases) {
     ::SetFocus(Item(c.from));
-    Pump();
+    PumpDialog();
     Key(VK_RETURN);
-    Pump();
+    PumpDialog();
     EXPECT_EQ(GetFocus(), Item(c.to)) << c.name;
   }
   char memo[16] = "x";
@@ -377,9 +364,9 @@ TEST_F(CxDialogTest, EnterElsewhereMovesTheFocusOnAndNeverEndsTheDialog) {
 TEST_F(CxDialogTest, TheOkCommandMovesTheFocusOn) {
   Open();
   ::SetFocus(Item(IDOK));
-  Pump();
+  PumpDialog();
   Key(VK_SPACE);  // the button's own click
-  Pump();
+  PumpDialog();
   EXPECT_EQ(GetFocus(), Item(kEdit));
   EXPECT_TRUE(dialog_.IsWindowVisible());
 }
@@ -388,16 +375,16 @@ TEST_F(CxDialogTest, TabAndShiftTabMoveTheFocusCtrlTabLikeTab) {
   Open();
   Focus(dialog_.m_edit);
   Key(VK_TAB);
-  Pump();
+  PumpDialog();
   EXPECT_EQ(GetFocus(), Item(kPush));
   WithKey(VK_SHIFT, VK_TAB);
-  Pump();
+  PumpDialog();
   EXPECT_EQ(GetFocus(), Item(kEdit));
   WithKey(VK_SHIFT, VK_TAB);
-  Pump();
+  PumpDialog();
   EXPECT_EQ(GetFocus(), Item(IDOK)) << "round to the last tab stop";
   WithKey(VK_CONTROL, VK_TAB);
-  Pump();
+  PumpDialog();
   EXPECT_EQ(GetFocus(), Item(kEdit));
 }
 
@@ -405,7 +392,7 @@ TEST_F(CxDialogTest, EscapeIsSwallowed) {
   Open();
   Focus(dialog_.m_edit);
   Key(VK_ESCAPE);
-  Pump();
+  PumpDialog();
   EXPECT_TRUE(g_log.empty()) << "no cancel";
   EXPECT_TRUE(dialog_.IsWindowVisible());
   EXPECT_EQ(GetFocus(), Item(kEdit));
@@ -418,7 +405,7 @@ TEST_F(CxDialogTest, ArrowAndCharacterKeysReachTheControl) {
   Open();
   Focus(dialog_.m_edit);
   for (BYTE vk : {BYTE('A'), BYTE('B'), BYTE(VK_LEFT), BYTE('C')}) Key(vk);
-  Pump();
+  PumpDialog();
   char text[16] = "";
   dialog_.m_edit.GetWindowText(text, sizeof text);
   EXPECT_STREQ(text, "acb");
@@ -502,12 +489,12 @@ TEST_P(CxDialogLeakTest, PaintsAndColoursAKitControlWithoutLeaking) {
     Ask(dialog_.m_hWnd, c.request, control);
   };
   round();
-  Pump();
+  PumpDialog();
   const DWORD types[] = {OBJ_BITMAP, OBJ_BRUSH, OBJ_DC, OBJ_MEMDC, OBJ_FONT, OBJ_PEN, OBJ_REGION};
   std::vector<LONG> before;
   for (DWORD type : types) before.push_back(VpLiveGdiObjectCount(type));
   for (int i = 0; i < kLeakRounds; ++i) round();
-  Pump();
+  PumpDialog();
   for (size_t t = 0; t < std::size(types); ++t) EXPECT_EQ(VpLiveGdiObjectCount(types[t]), before[t]) << types[t];
 }
 

@@ -12,6 +12,8 @@
 
 #include "controls/CxEdit.h"
 #include "controls/CxSpinButtonCtrl.h"
+#include "controls/kit_fixture.h"
+#include "controls/picture.h"
 
 namespace {
 
@@ -57,11 +59,10 @@ class ProbeEdit : public CxEdit {
   const char* Saved() const { return m_szSaved; }
 };
 
-class CxEditTest : public ::testing::Test {
+class CxEditTest : public kit_test::KitTest {
  protected:
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);
+    KitTest::SetUp();
     brushes_ = VpLiveGdiObjectCount(OBJ_BRUSH);
     timers_ = VpLiveTimerCount();
     ASSERT_TRUE(parent_.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 200), nullptr, 0));
@@ -71,35 +72,9 @@ class CxEditTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (HasFailure()) {
-      const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".png";
-      for (char& c : name) c = c == '/' ? '_' : c;
-      VpWriteScreenPng(name.c_str());
-    }
+    picture::SaveScreenIfFailed();
     parent_.DestroyWindow();
-    Pump();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    CWnd::DeleteTempMap();
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
-  // Lets ms of virtual time pass in small slices, delivering what falls due.
-  static void Hold(DWORD ms) {
-    for (DWORD t = 0; t < ms; t += 10) {
-      VpAdvanceClock(10);
-      Pump();
-    }
+    KitTest::TearDown();
   }
 
   std::string Text() {

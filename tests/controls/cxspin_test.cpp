@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/CxSpinButtonCtrl.h"
+#include "controls/kit_fixture.h"
 
 namespace {
 
@@ -25,13 +26,12 @@ class Receiver : public CWnd {
   }
 };
 
-class CxSpinTest : public ::testing::Test {
+class CxSpinTest : public kit_test::KitTest {
  protected:
   static constexpr int kX = 100, kY = 40, kHeight = 25;  // the spin control on the screen
 
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);
+    KitTest::SetUp();
     timers_ = VpLiveTimerCount();
     ASSERT_TRUE(parent_.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
     ASSERT_TRUE(receiver_.CreateEx(0, nullptr, "receiver", WS_CHILD, CRect(0, 0, 10, 10), &parent_, 1));
@@ -42,27 +42,8 @@ class CxSpinTest : public ::testing::Test {
 
   void TearDown() override {
     parent_.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
+    KitTest::TearDown();
     EXPECT_EQ(VpLiveTimerCount(), timers_);
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-
-  static void Hold(DWORD ms) {
-    for (DWORD t = 0; t < ms; t += 10) {
-      VpAdvanceClock(10);
-      Pump();
-    }
   }
 
   static void Button(int row, BOOL down) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "controls/CxStatic.h"
+#include "controls/kit_fixture.h"
+#include "controls/picture.h"
 
 namespace {
 
@@ -97,11 +99,10 @@ struct Kind<CxStaticGroup> {
   }
 };
 
-class LabelTestBase : public ::testing::Test {
+class LabelTestBase : public kit_test::KitTest {
  protected:
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);
+    KitTest::SetUp();
     brushes_ = VpLiveGdiObjectCount(OBJ_BRUSH);
     ASSERT_TRUE(parent_.m_brush.CreateSolidBrush(kBackground));
     ASSERT_TRUE(parent_.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
@@ -110,29 +111,11 @@ class LabelTestBase : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (HasFailure()) {
-      const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".png";
-      for (char& c : name) c = c == '/' ? '_' : c;
-      VpWriteScreenPng(name.c_str());
-    }
+    picture::SaveScreenIfFailed();
     parent_.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
+    KitTest::TearDown();
     parent_.m_brush.DeleteObject();
     EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes_);
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
   }
 
   LONG brushes_ = 0;
@@ -260,6 +243,26 @@ TEST_F(CxStaticTest, HighlightShowsInTheParentsColouring) {
 TEST_F(CxStaticTest, LabelHasNoFocusHighlight) {
   control_.SetFocus();
   EXPECT_FALSE(control_.m_bHover);
+}
+
+TEST(LabelClasses, EachKeepsItsOwnRuntimeClassOverItsMfcBase) {
+  CxStatic label;
+  CxRadioBox radio;
+  CxCheckBox check;
+  CxStaticGroup group;
+  const struct {
+    const CObject* object;
+    const char* name;
+    const CRuntimeClass* base;
+  } cases[] = {{&label, "CxStatic", RUNTIME_CLASS(CStatic)},
+               {&radio, "CxRadioBox", RUNTIME_CLASS(CButton)},
+               {&check, "CxCheckBox", RUNTIME_CLASS(CButton)},
+               {&group, "CxStaticGroup", RUNTIME_CLASS(CButton)}};
+  for (const auto& c : cases) {
+    const CRuntimeClass* cls = c.object->GetRuntimeClass();
+    EXPECT_STREQ(cls->m_lpszClassName, c.name);
+    EXPECT_EQ(cls->m_pBaseClass, c.base) << c.name;
+  }
 }
 
 TEST(CxStaticStyle, SsNotifyIsAddedOnSubclassingAndKeptWhenPresent) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/CxTabCtrl.h"
+#include "controls/kit_fixture.h"
 #include "controls/picture.h"
 
 namespace {
@@ -65,33 +66,20 @@ BEGIN_MESSAGE_MAP(FontedTabCtrl, CxTabCtrl)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-class CxTabCtrlTest : public ::testing::Test {
+class CxTabCtrlTest : public kit_test::KitTest {
  protected:
+  CxTabCtrlTest() : KitTest(1000) {}
+
   void SetUp() override {
-    VpUseVirtualClock(1000);
-    ShowCursor(FALSE);
-    ASSERT_TRUE(host_.CreateIndirect(&kHost, nullptr));
-    host_.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    KitTest::SetUp();
+    ASSERT_TRUE(OpenAtOrigin(host_, kHost));
     gdiBefore_ = VpLiveGdiObjectCount(0);
   }
   void TearDown() override {
     for (auto& page : pages_) page.DestroyWindow();
     tab_.DestroyWindow();
     host_.DestroyWindow();
-    Pump();
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
+    KitTest::TearDown();
   }
 
   // A 300 x 200 tab control (exStyle WS_EX_CLIENTEDGE: a 2-pixel border) at (10, 10) of the host.

@@ -1,5 +1,5 @@
 // Pictures for pixel tests of the drawing wrappers and the kit: 32-bit bitmaps, reading and writing
-// their pixels, the expected frame of Draw3dRect, and the picture of a failed test on disk.
+// their pixels, the expected frame of Draw3dRect, and the picture or screen of a failed test on disk.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -81,17 +81,28 @@ inline COLORREF After3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomR
   return old;
 }
 
-// Writes the bitmap to "<suite>.<test>[.<tag>].png" in the working directory, beside the test's
-// log, when the running test has failed.
-inline void SaveIfFailed(HBITMAP bitmap, const std::string& tag = "") {
-  if (!::testing::Test::HasFailure()) return;
+// "<suite>.<test>[.<tag>].png": the running test's picture in the working directory, beside its log.
+inline std::string FailurePath(const std::string& tag = "") {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name() + (tag.empty() ? "" : "." + tag);
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const std::string path = name + ".png";
+  return name + ".png";
+}
+
+// Writes the bitmap to FailurePath(tag) when the running test has failed.
+inline void SaveIfFailed(HBITMAP bitmap, const std::string& tag = "") {
+  if (!::testing::Test::HasFailure()) return;
+  const std::string path = FailurePath(tag);
   if (VpWriteBitmapPng(bitmap, path.c_str())) std::cerr << "picture written to " << path << "\n";
+}
+
+// Writes the screen to FailurePath() when the running test has failed.
+inline void SaveScreenIfFailed() {
+  if (!::testing::Test::HasFailure()) return;
+  const std::string path = FailurePath();
+  if (VpWriteScreenPng(path.c_str())) std::cerr << "screen written to " << path << "\n";
 }
 
 }  // namespace picture

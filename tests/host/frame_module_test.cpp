@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/bus.h"
+#include "platform/mfcwnd/mfcwnd_fixture.h"
 
 namespace {
 
@@ -45,11 +46,12 @@ int SendFrame(const char* command, const char* entry = nullptr) {
   return Bus::DoDataTransfer("_FrameWindow", command, entry ? &params : nullptr, nullptr, 0, nullptr, 0);
 }
 
-class FrameModuleTest : public ::testing::Test {
+class FrameModuleTest : public mfcwnd_test::MfcTest {
  protected:
+  FrameModuleTest() : MfcTest(0) {}
+
   void SetUp() override {
-    VpUseVirtualClock(0);
-    ShowCursor(FALSE);
+    MfcTest::SetUp();
     gdiBefore_ = VpLiveGdiObjectCount(0);
     g_lock = LockModule{};
     FrameModule::Instance().Register();
@@ -64,30 +66,12 @@ class FrameModuleTest : public ::testing::Test {
     Pump();
     Bus::Instance().Unregister("_Veilpane");
     frame().Unregister();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
     EXPECT_EQ(VpLiveGdiObjectCount(0), gdiBefore_);
     EXPECT_EQ(VpLiveTimerCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
+    MfcTest::TearDown();
   }
 
   static FrameModule& frame() { return FrameModule::Instance(); }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
-  static COLORREF ScreenAt(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
-  }
 
   // Writes the screen beside the test log when a pixel expectation fails.
   static void SaveScreen(const char* name) {

@@ -15,34 +15,16 @@
 #include <vector>
 
 #include "controls/CxSpinButtonCtrl.h"
+#include "controls/kit_fixture.h"
 #include "host/gallery.h"
 
 namespace {
 
 using namespace host;
 
-class GalleryTest : public ::testing::Test {
+class GalleryTest : public kit_test::KitTest {
  protected:
-  void SetUp() override {
-    VpUseVirtualClock(1000);
-    ShowCursor(FALSE);
-  }
-  void TearDown() override {
-    CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
-  }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
-    VpComposeScreen();
-  }
+  GalleryTest() : KitTest(1000) {}
 };
 
 // The sum of every channel of every screen pixel over a window.
@@ -66,7 +48,7 @@ TEST_F(GalleryTest, ShowsEveryKitControlInEveryLook) {
   {
     GalleryDialog gallery;
     ASSERT_TRUE(gallery.Open());
-    Pump();
+    PumpDialog();
     struct Expected {
       UINT id;
       CRuntimeClass* cls;
@@ -109,7 +91,7 @@ TEST_F(GalleryTest, ShowsEveryKitControlInEveryLook) {
     ReleaseDC(nullptr, screen);
     if (HasFailure()) VpWriteScreenPng("GalleryTest.ShowsEveryKitControlInEveryLook.png");
   }
-  Pump();
+  PumpDialog();
   EXPECT_EQ(VpLiveGdiObjectCount(0), gdi);
 }
 

@@ -36,32 +36,23 @@ inline LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
-class MfcWindowTest : public ::testing::Test {
+// MFC windows in virtual time from clockStart on, with the cursor hidden; no window outlives the
+// test, whose own windows are gone before this TearDown runs.
+class MfcTest : public ::testing::Test {
  protected:
+  explicit MfcTest(DWORD clockStart = 100000) : clockStart_(clockStart) {}
+
   void SetUp() override {
-    VpUseVirtualClock(100000);
+    VpUseVirtualClock(clockStart_);
     ShowCursor(FALSE);  // screen pixels without the cursor drawn over them
-    g_log.clear();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &PlainProc;
-    wc.lpszClassName = kPlainClass;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    ASSERT_NE(RegisterClassA(&wc), 0);
   }
 
   void TearDown() override {
     Pump();
     CWnd::DeleteTempMap();
     EXPECT_EQ(VpLiveWindowCount(), 0);
-    EXPECT_TRUE(UnregisterClassA(kPlainClass, nullptr));
     ShowCursor(TRUE);
     VpUseRealClock();
-  }
-
-  // A window of the plain class, owned by the test.
-  static HWND CreatePlain(DWORD style, int x, int y, int w, int h, HWND parent = nullptr, int id = 0) {
-    return CreateWindowExA(0, kPlainClass, "plain", style, x, y, w, h, parent,
-                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
   }
 
   // Delivers everything queued, painting included, and composes the screen.
@@ -79,6 +70,33 @@ class MfcWindowTest : public ::testing::Test {
     const COLORREF c = GetPixel(screen, x, y);
     ReleaseDC(nullptr, screen);
     return c;
+  }
+
+ private:
+  DWORD clockStart_;
+};
+
+class MfcWindowTest : public MfcTest {
+ protected:
+  void SetUp() override {
+    MfcTest::SetUp();
+    g_log.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = kPlainClass;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    ASSERT_NE(RegisterClassA(&wc), 0);
+  }
+
+  void TearDown() override {
+    MfcTest::TearDown();
+    EXPECT_TRUE(UnregisterClassA(kPlainClass, nullptr));
+  }
+
+  // A window of the plain class, owned by the test.
+  static HWND CreatePlain(DWORD style, int x, int y, int w, int h, HWND parent = nullptr, int id = 0) {
+    return CreateWindowExA(0, kPlainClass, "plain", style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
   }
 };
 
