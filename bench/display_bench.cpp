@@ -1,6 +1,7 @@
 // Input and the screen, headless: an injected key to the focus window's procedure, a click to its
-// handler, SendMessageA to a window procedure, and the composition of a screen covered by a few
-// top-level windows, next to a plain copy of the screen's bytes.
+// handler, SendMessageA to a window procedure, the composition of a screen covered by a few
+// top-level windows, next to a plain copy of the screen's bytes, and the repaint of one standard
+// control among many.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -133,6 +134,28 @@ void BM_MemcpyScreenBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_MemcpyScreenBytes);
+
+// One standard control repainted among its siblings: a group box holding four columns of ten
+// radio and check boxes, then the radio box, the check box or the group box (which keeps its
+// siblings out of its painting) is invalidated and painted again.
+void BM_StandardControlRepaint(benchmark::State& state) {
+  HWND parent = MakeWindow(RECT{0, 0, 400, 300});
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND group = CreateWindowExA(0, "BUTTON", "Options", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 5, 390, 290, parent,
+                               nullptr, instance, nullptr);
+  std::vector<HWND> boxes;
+  for (int i = 0; i < 40; ++i) {
+    const DWORD type = (i % 2) ? BS_AUTOCHECKBOX : BS_AUTORADIOBUTTON;
+    boxes.push_back(CreateWindowExA(0, "BUTTON", "Choice", WS_CHILD | WS_VISIBLE | type, 15 + (i / 10) * 95,
+                                    25 + (i % 10) * 26, 90, 20, parent, nullptr, instance, nullptr));
+  }
+  Pump();
+  HWND target = state.range(0) == 0 ? boxes[0] : state.range(0) == 1 ? boxes[1] : group;
+  for (auto _ : state) RedrawWindow(target, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  DestroyWindow(parent);
+  Pump();
+}
+BENCHMARK(BM_StandardControlRepaint)->ArgName("radio0_check1_group2")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

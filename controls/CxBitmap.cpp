@@ -71,79 +71,233 @@ inline DWORD LightenDibPixel(const Light& light, double t, DWORD pixel) {
          Lighten(light.blue, t, pixel & 0xFF);
 }
 
-// What the pixels at one square sum receive, as the fast path keeps it: kDark for no light; kExact
-// when the fraction of some C * t is so close to 1 that adding a channel value may round the sum
-// up (such a pixel is lit channel by channel); otherwise the whole parts of C * t as the bytes of
-// a DIB pixel, since floor(C * t + p) is then the whole part plus p.
-constexpr uint64_t kDark = uint64_t{1} << 63;
-constexpr uint64_t kExact = uint64_t{1} << 62;
-
-inline uint64_t GlowAt(const Light& light, int32_t s) {
-  double t = 0.0;
-  if (!Strength(light, s, t)) return kDark;
-  const double red = light.red * t, green = light.green * t, blue = light.blue * t;
-  const int wholeRed = static_cast<int>(red), wholeGreen = static_cast<int>(green),
-            wholeBlue = static_cast<int>(blue);
-  // 1 - 2^-12 leaves far more room than the rounding of a sum below 512 can take.
-  constexpr double kNearlyOne = 1.0 - 1.0 / 4096;
-  if (red - wholeRed >= kNearlyOne || green - wholeGreen >= kNearlyOne || blue - wholeBlue >= kNearlyOne) {
-    return kExact;
-  }
-  return uint64_t(wholeBlue) | uint64_t(wholeGreen) << 8 | uint64_t(wholeRed) << 16;
-}
-
-// The bytes of a and b added, each sum saturated at 255.
+// The bytes of a and b added, each sum saturated at 255: one or two DIB pixels at a time.
 inline uint64_t AddBytesSaturated(uint64_t a, uint64_t b) {
   constexpr uint64_t kHigh = 0x8080808080808080ull;
   const uint64_t sum = ((a & ~kHigh) + (b & ~kHigh)) ^ ((a ^ b) & kHigh);  // each byte modulo 256
   const uint64_t carry = ((a & b) | ((a | b) & ~sum)) & kHigh;             // bytes that passed 255
-  return sum | ((carry >> 7) * 0xFF);
+  return sum | ((carry << 1) - (carry >> 7));
 }
 
-// Adds the whole parts of a glow to count DIB pixels, two at a time.
-void AddGlow(DWORD* pixels, int64_t count, uint64_t glow) {
-  const uint64_t twice = glow | glow << 32;
-  int64_t i = 0;
-  for (; i + 2 <= count; i += 2) {
-    uint64_t pair;
-    std::memcpy(&pair, pixels + i, sizeof(pair));
-    pair = AddBytesSaturated(pair, twice);
-    std::memcpy(pixels + i, &pair, sizeof(pair));
+// The fast path keeps, per channel and square sum s, the whole part of C * t: unless the fraction
+// of C * t lies in the band within 2^-40 of 1, floor(C * t + p) is that whole part plus p. (C * t
+// + p, with p a whole number below 256, is below 512, where doubles lie 2^-44 apart: the sum rounds
+// by at most 2^-45.) A pixel at a sum in the band, which a sum rarely hits, is lit through the full
+// arithmetic.
+//
+// Every operation from s to C * t keeps the order of its operands (the square root, the division
+// by r, the product by C) or reverses it throughout (1.0 minus), so C * t never rises as s grows:
+// the sums at which it lies below a bound are all those from some first one on.
+constexpr double kBand = 1.0 / (1LL << 40);
+// The computed C * t differs from C * (1 - sqrt(s) / r) by less than this: four roundings of
+// relative error 2^-53, on values that are at most C <= 255 and t <= 1.
+constexpr double kError = 1.0 / (1LL << 42);
+
+// C * t of one channel at a sum s inside the circle.
+inline double LitAt(const Light& light, double colour, int64_t s) {
+  double t = 0.0;
+  Strength(light, static_cast<int32_t>(s), t);
+  return colour * t;
+}
+
+// The square sums first to last (inside the circle, at most INT32_MAX) in steps on which each
+// channel has one whole part of C * t and lies in a band throughout or nowhere. Each channel has at
+// most 255 whole parts below C and as many bands, which bounds the steps.
+class LightSteps {
+ public:
+  // A glow with this bit is lit through the full arithmetic.
+  static constexpr uint32_t kExact = 1u << 31;
+  struct Step {
+    uint32_t end;   // the first sum after the step
+    uint32_t glow;  // the whole parts of C * t as a DIB pixel, 0x00RRGGBB, or kExact
+  };
+
+  LightSteps(const Light& light, int64_t first, int64_t last) : m_light(light), m_first(first), m_last(last) {
+    const double colours[] = {light.red, light.green, light.blue};
+    Channel channels[3];
+    for (int c = 0; c < 3; ++c) Collect(colours[c], channels[c]);
+    Merge(channels);
   }
-  if (i < count) pixels[i] = static_cast<DWORD>(AddBytesSaturated(pixels[i], glow));
-}
 
-// Calls fn(aFrom, aTo, glow) for the runs of equal glow over the distances aFirst to aLast of
-// one row. Without a wrapping square sum, s grows with the distance and every rounding step of
-// the arithmetic keeps order, so each C * t falls as the distance grows: when both ends of a
-// stretch have the same whole parts (and need no exact path), so has every distance between
-// them, and dark ends make a dark stretch. So the row is sampled every kStride distances, and only
-// a stretch whose ends differ is looked at distance by distance.
-template <class GlowFn, class RunFn>
-void ForEachRun(int64_t aFirst, int64_t aLast, GlowFn glowAt, RunFn fn) {
-  constexpr int64_t kStride = 8;
-  int64_t runFrom = aFirst;
-  uint64_t glow = glowAt(aFirst);  // the glow from runFrom to a
-  for (int64_t a = aFirst; a < aLast;) {
-    const int64_t end = std::min(a + kStride, aLast);
-    const uint64_t glowAtEnd = glowAt(end);
-    if (glowAtEnd != glow || glow == kExact) {
-      for (int64_t i = a + 1; i <= end; ++i) {
-        const uint64_t g = i == end ? glowAtEnd : glowAt(i);
-        if (g != glow || glow == kExact) {
-          fn(runFrom, i - 1, glow);
-          runFrom = i;
-          glow = g;
+  // The step that holds s, for s from first to last.
+  const Step* Find(int64_t s) const {
+    return std::upper_bound(m_steps, m_steps + m_count, s,
+                            [](int64_t v, const Step& step) { return v < int64_t{step.end}; });
+  }
+
+ private:
+  // One channel's state from the sum `at` on: 2 * the whole part, plus 1 in the band.
+  struct Change {
+    uint32_t at;
+    uint32_t state;
+  };
+  struct Channel {
+    uint32_t state = 0;  // at first
+    Change changes[2 * 256];
+    int count = 0;
+  };
+  static constexpr int kMaxSteps = 6 * 256 + 1;
+
+  static uint32_t StateOf(double lit) {
+    const int whole = static_cast<int>(lit);
+    return static_cast<uint32_t>(whole) * 2 + (lit - whole >= 1.0 - kBand ? 1 : 0);
+  }
+
+  // The first sum from first to last at which C * t lies below bound, or last + 1: searched in
+  // widening steps from near, where it is expected, then by halving.
+  int64_t FirstBelow(double colour, double bound, int64_t near) const {
+    int64_t lo = m_first - 1, hi = m_last + 1;  // C * t >= bound up to lo, below it from hi
+    auto probe = [&](int64_t s) { (LitAt(m_light, colour, s) < bound ? hi : lo) = s; };
+    near = std::clamp(near, m_first, m_last);
+    probe(near);
+    const bool down = hi == near;  // the change lies at or before near
+    for (int64_t stride = 1;; stride *= 2) {
+      const int64_t next = down ? near - stride : near + stride;
+      if (next <= lo || next >= hi) break;
+      probe(next);
+      if ((hi == next) != down) break;  // the change lies between next and the last probe
+    }
+    while (hi - lo > 1) probe(lo + (hi - lo) / 2);
+    return hi;
+  }
+
+  // The changes of one channel: for each whole number k that C * t passes, the first sum below k
+  // and the first below k - kBand. In exact arithmetic C * (1 - sqrt(s) / r) >= k exactly while
+  // s * C^2 <= q^2, q = r * (C - k): up to S = floor(q^2 / C^2), with D = q^2 - S * C^2. There the
+  // exact value exceeds k by at least D / (2 q r), and at S + 1 it lies below k by at least
+  // 1 / (r * (2 q + C)); when both margins beat the error (and the band), the computed values fall
+  // on the same sides and S + 1 is the change, with no sum in the band. Otherwise the candidate is
+  // checked at the sums on both sides, and searched for when that fails.
+  void Collect(double colour, Channel& channel) const {
+    const double litFirst = LitAt(m_light, colour, m_first);
+    channel.state = StateOf(litFirst);
+    if (colour <= 0.0) return;
+    const int top = static_cast<int>(litFirst), bottom = static_cast<int>(LitAt(m_light, colour, m_last)) + 1;
+    if (channel.state & 1) Add(channel, FirstBelow(colour, top + 1 - kBand, m_first), 2 * top);
+    const int64_t c = static_cast<int64_t>(colour), r = static_cast<int64_t>(m_light.radius);
+    for (int k = top; k >= bottom; --k) {
+      const int64_t q = r * (c - k);
+      const bool sure = static_cast<double>(r) * (2.0 * static_cast<double>(q) + colour) * (kError + kBand) < 0.5;
+      int64_t below = 0;
+      bool outOfBand = false;
+      if (sure) {
+        // q * q is below 2^53 here, so the quotient in doubles is off by one at most.
+        const int64_t q2 = q * q, c2 = c * c;
+        int64_t square = static_cast<int64_t>(static_cast<double>(q2) / static_cast<double>(c2));
+        if (square * c2 > q2) --square;
+        if ((square + 1) * c2 <= q2) ++square;
+        below = square + 1;
+        outOfBand = q2 != square * c2;
+      } else {
+        const double d = m_light.radius * (1.0 - k / colour);
+        below = static_cast<int64_t>(d * d) + 1;
+      }
+      below = std::clamp(below, m_first + 1, m_last + 1);
+      if (!outOfBand) {
+        const double after = below <= m_last ? LitAt(m_light, colour, below) : -HUGE_VAL;
+        if (LitAt(m_light, colour, below - 1) >= k && after < k) {
+          outOfBand = after < k - kBand;
+        } else {
+          below = FirstBelow(colour, k, below);
+          outOfBand = below > m_last || LitAt(m_light, colour, below) < k - kBand;
         }
       }
+      Add(channel, below, 2 * k - 1);
+      Add(channel, outOfBand ? below : FirstBelow(colour, k - kBand, below), 2 * k - 2);
     }
-    a = end;
   }
-  fn(runFrom, aLast, glow);
-}
 
-// Rows with fewer distances than this are lit distance by distance.
-constexpr int64_t kShortRow = 64;
+  // A later change at the same sum replaces the earlier one.
+  static void Add(Channel& channel, int64_t at, uint32_t state) {
+    if (channel.count > 0 && channel.changes[channel.count - 1].at == at) --channel.count;
+    channel.changes[channel.count++] = Change{static_cast<uint32_t>(at), state};
+  }
+
+  // The steps from the three channels' changes, in order of the sums.
+  void Merge(const Channel (&channels)[3]) {
+    uint32_t state[3] = {channels[0].state, channels[1].state, channels[2].state};
+    int next[3] = {0, 0, 0};
+    for (int64_t from = m_first; from <= m_last;) {
+      int64_t end = m_last + 1;
+      for (int c = 0; c < 3; ++c) {
+        if (next[c] < channels[c].count) end = std::min<int64_t>(end, channels[c].changes[next[c]].at);
+      }
+      Push(end, state);
+      for (int c = 0; c < 3; ++c) {
+        while (next[c] < channels[c].count && channels[c].changes[next[c]].at == end) {
+          state[c] = channels[c].changes[next[c]++].state;
+        }
+      }
+      from = end;
+    }
+  }
+
+  void Push(int64_t end, const uint32_t (&state)[3]) {
+    Step& step = m_steps[m_count++];
+    step.end = static_cast<uint32_t>(end);
+    step.glow = 0;
+    for (int c = 0; c < 3; ++c) {
+      if (state[c] & 1) {
+        step.glow = kExact;
+        return;
+      }
+      step.glow |= (state[c] >> 1) << ((2 - c) * 8);
+    }
+  }
+
+  const Light& m_light;
+  const int64_t m_first;
+  const int64_t m_last;
+  Step m_steps[kMaxSteps];
+  int m_count = 0;
+};
+
+// Lights the pixels first to last - 1 of a DIB row, row[i] the pixel at column i, whose squared
+// distance from the centre row is rowSquare; x is the centre column. The pixels at distance a left
+// and right of the centre column take the same light, so both sides are lit outward together, the
+// square sum growing with a.
+void LightRow(DWORD* row, int64_t x, int64_t first, int64_t last, int64_t rowSquare, const LightSteps& steps,
+              const Light& light) {
+  // The distances of each side's pixels; a side is empty when its first distance exceeds its last.
+  const int64_t leftFirst = std::max<int64_t>(0, x - (last - 1)), leftLast = x - first;
+  const int64_t rightFirst = std::max<int64_t>(1, first - x), rightLast = last - 1 - x;
+  const bool hasLeft = leftFirst <= leftLast, hasRight = rightFirst <= rightLast;
+  if (!hasLeft && !hasRight) return;
+  int64_t a = !hasRight ? leftFirst : !hasLeft ? rightFirst : std::min(leftFirst, rightFirst);
+  const int64_t aLast = std::max(hasLeft ? leftLast : 0, hasRight ? rightLast : 0);
+  int64_t s = rowSquare + a * a;
+  const LightSteps::Step* step = steps.Find(s);
+  while (a <= aLast) {
+    while (s >= int64_t{step->end}) ++step;
+    const uint32_t glow = step->glow;
+    if (glow == LightSteps::kExact) {
+      double t = 0.0;
+      Strength(light, static_cast<int32_t>(s), t);
+      if (a >= leftFirst && a <= leftLast) row[x - a] = LightenDibPixel(light, t, row[x - a]);
+      if (a >= rightFirst && a <= rightLast) row[x + a] = LightenDibPixel(light, t, row[x + a]);
+      s += 2 * a + 1;
+      ++a;
+      continue;
+    }
+    // The distances of this step; a pixel on each side is lit as one 64-bit word.
+    const int64_t end = step->end;
+    const uint64_t glows = glow | uint64_t{glow} << 32;
+    do {
+      const bool left = a >= leftFirst && a <= leftLast, right = a >= rightFirst && a <= rightLast;
+      if (left && right) {
+        const uint64_t both = AddBytesSaturated(row[x - a] | uint64_t{row[x + a]} << 32, glows);
+        row[x - a] = static_cast<DWORD>(both);
+        row[x + a] = static_cast<DWORD>(both >> 32);
+      } else if (left) {
+        row[x - a] = static_cast<DWORD>(AddBytesSaturated(row[x - a], glow));
+      } else if (right) {
+        row[x + a] = static_cast<DWORD>(AddBytesSaturated(row[x + a], glow));
+      }
+      s += 2 * a + 1;
+      ++a;
+    } while (a <= aLast && s < end);
+  }
+}
 
 // The 32-bit square of a coordinate difference, wrapping as 32-bit arithmetic does.
 inline uint32_t Square32(int from, int to) {
@@ -178,9 +332,18 @@ class ShadeArea {
                      static_cast<int>(std::min<int64_t>(int64_t{x} + nRadius, m_bounds.right)),
                      static_cast<int>(std::min<int64_t>(int64_t{y} + nRadius, m_bounds.bottom)));
     m_bounds.IntersectRect(&m_bounds, &disc);
+    const int64_t nearX = Nearest(x, m_bounds.left, m_bounds.right), nearY = Nearest(y, m_bounds.top, m_bounds.bottom);
+    const int64_t farX = std::max(std::abs(int64_t{x} - m_bounds.left), std::abs(int64_t{x} - (m_bounds.right - 1)));
+    const int64_t farY = std::max(std::abs(int64_t{y} - m_bounds.top), std::abs(int64_t{y} - (m_bounds.bottom - 1)));
+    m_least = nearX * nearX + nearY * nearY;
+    m_greatest = std::min(farX * farX + farY * farY, m_radius2 - 1);
+    if (m_least > m_greatest) m_bounds.SetRectEmpty();
   }
 
   const CRect& Bounds() const { return m_bounds; }
+  // Without wrapping, the least and the greatest square sum of a pixel in the area and the disc.
+  int64_t LeastSum() const { return m_least; }
+  int64_t GreatestSum() const { return m_greatest; }
   // Whether some square sum in the area exceeds 32 bits.
   bool Wraps() const { return m_bWraps; }
 
@@ -201,9 +364,16 @@ class ShadeArea {
   }
 
  private:
+  // The distance from v to the nearest of the whole numbers from begin to end - 1.
+  static int64_t Nearest(int v, int begin, int end) {
+    return v < begin ? int64_t{begin} - v : v >= end ? int64_t{v} - (end - 1) : 0;
+  }
+
   int m_x;
   int m_y;
   int64_t m_radius2;
+  int64_t m_least = 0;
+  int64_t m_greatest = 0;
   bool m_bWraps = false;
   CRect m_bounds;
 };
@@ -241,56 +411,30 @@ bool ShadeInMemory(CDC* pDC, const ShadeArea& area, int x, int y, const Light& l
     copyDC.SelectObject(pReplaced);
     return false;
   }
-  // DIB pixels are 0x00RRGGBB words. In each row the pixels at the same distance a left and right
-  // of the centre column receive the same light, so the row is lit by runs of distances.
+  // DIB pixels are 0x00RRGGBB words; rowAt(py)[px - bounds.left] is the pixel (px, py).
   DWORD* const pixels = static_cast<DWORD*>(pBits);
-  for (int py = bounds.top; py < bounds.bottom; ++py) {
-    int first = 0;
-    int last = 0;
-    area.RowSpan(py, first, last);
-    if (first >= last) continue;
-    const uint32_t rowSquare = Square32(y, py);
-    DWORD* const row = pixels + static_cast<size_t>(py - bounds.top) * width;
-    const int64_t left = int64_t{x} - first;      // a of the first column, negative right of the centre
-    const int64_t right = int64_t{last} - 1 - x;  // a of the last column, negative left of the centre
-    // a and x - px agree modulo 2^32, and so do their 32-bit squares.
-    auto squareSum = [rowSquare](int64_t a) {
-      const uint32_t a32 = static_cast<uint32_t>(a);
-      return static_cast<int32_t>(a32 * a32 + rowSquare);
-    };
-    auto lightPixel = [&](int64_t px, double t) {
-      DWORD& pixel = row[px - bounds.left];
-      pixel = LightenDibPixel(light, t, pixel);
-    };
-    auto lightColumns = [&](int64_t pxFrom, int64_t pxTo, uint64_t glow) {
-      if (glow == kExact) {
-        for (int64_t px = pxFrom; px <= pxTo; ++px) {
-          double t = 0.0;
-          Strength(light, squareSum(int64_t{x} - px), t);
-          lightPixel(px, t);
-        }
-      } else if (glow != kDark && pxFrom <= pxTo) {
-        AddGlow(row + (pxFrom - bounds.left), pxTo - pxFrom + 1, glow);
-      }
-    };
-    auto lightRun = [&](int64_t aFrom, int64_t aTo, uint64_t glow) {
-      if (aFrom <= std::min(aTo, left)) lightColumns(x - std::min(aTo, left), x - aFrom, glow);
-      const int64_t aRight = std::max<int64_t>(aFrom, 1);
-      if (aRight <= std::min(aTo, right)) lightColumns(x + aRight, x + std::min(aTo, right), glow);
-    };
-    auto glowAt = [&](int64_t a) { return GlowAt(light, squareSum(a)); };
-    const int64_t aFirst = std::max({int64_t{0}, -left, -right});
-    const int64_t aLast = std::max(left, right);
-    if (area.Wraps() || aLast - aFirst < kShortRow) {
-      // A short row (a button's) changes its light at almost every distance: no runs to find.
-      for (int64_t a = aFirst; a <= aLast; ++a) {
+  auto rowAt = [&](int py) { return pixels + static_cast<ptrdiff_t>(py - bounds.top) * width; };
+  if (area.Wraps()) {
+    for (int py = bounds.top; py < bounds.bottom; ++py) {
+      DWORD* const row = rowAt(py);
+      const uint32_t rowSquare = Square32(y, py);
+      for (int px = bounds.left; px < bounds.right; ++px) {
         double t = 0.0;
-        if (!Strength(light, squareSum(a), t)) continue;
-        if (a <= left && a >= -right) lightPixel(x - a, t);
-        if (a >= 1 && a <= right && a >= -left) lightPixel(x + a, t);
+        if (Strength(light, static_cast<int32_t>(Square32(x, px) + rowSquare), t)) {
+          row[px - bounds.left] = LightenDibPixel(light, t, row[px - bounds.left]);
+        }
       }
-    } else {
-      ForEachRun(aFirst, aLast, glowAt, lightRun);
+    }
+  } else {
+    const LightSteps steps(light, area.LeastSum(), area.GreatestSum());
+    for (int py = bounds.top; py < bounds.bottom; ++py) {
+      int first = 0;
+      int last = 0;
+      area.RowSpan(py, first, last);
+      if (first >= last) continue;
+      const int64_t rowSquare = (int64_t{y} - py) * (int64_t{y} - py);
+      const int64_t left = bounds.left;
+      LightRow(rowAt(py), x - left, first - left, last - left, rowSquare, steps, light);
     }
   }
   pDC->BitBlt(bounds.left, bounds.top, width, height, &copyDC, 0, 0, SRCCOPY);

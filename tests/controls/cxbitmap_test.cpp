@@ -218,6 +218,28 @@ std::vector<ShadeCase> ShadeCases() {
   // A disc much larger than the bitmap, and one exactly as large.
   cases.push_back({Through::Operation, 75, 23, kShade, 37, -109, 132, {}, {}, 5});
   cases.push_back({Through::Operation, 64, 64, kShade, 32, 32, 32, {}, {}, 6});
+  // The shades of buttons in their three looks: 75 x 23, 200 x 60 and two odd sizes, in the
+  // button's colour, in white and in colours with an empty channel.
+  struct Button {
+    int width, height;
+  };
+  const Button buttons[] = {{75, 23}, {200, 60}, {77, 25}, {33, 17}};
+  const COLORREF colours[] = {kShade, RGB(255, 255, 255), RGB(128, 0, 255), RGB(0, 201, 0)};
+  uint32_t seed = 100;
+  for (const Button& b : buttons) {
+    const int hw = b.width / 2;
+    const int radius = 3 * static_cast<int>(std::floor(std::sqrt(double(b.height * b.height + hw * hw)) + 0.5));
+    for (const int lowest : {b.height, (3 * b.height) / 2, 2 * b.height}) {
+      for (COLORREF clr : colours) {
+        cases.push_back({Through::Operation, b.width, b.height, clr, hw, lowest - radius, radius, {}, {}, seed++});
+      }
+    }
+  }
+  // Radii so large that one whole step of the light spans many square sums, with the centre off
+  // the bitmap and on it; the last is beyond 46341, where every 32-bit square sum lies inside.
+  cases.push_back({Through::Operation, 90, 40, kShade, 45, -4960, 5000, {}, {}, seed++});
+  cases.push_back({Through::Operation, 80, 40, RGB(255, 255, 255), 40, 20, 30000, {}, {}, seed++});
+  cases.push_back({Through::Operation, 80, 40, kShade, 40, 20, 60000, {}, {}, seed++});
   return cases;
 }
 

@@ -36,18 +36,19 @@ uint32_t Rop3(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
 }
 
 void ApplyRow(BYTE code, uint32_t* d, const uint32_t* s, uint32_t p, int n) {
+  constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;  // the colour bits of two pixels
   switch (code) {
     case 0xCC: std::memmove(d, s, static_cast<size_t>(n) * 4); return;                // SRCCOPY
-    case 0x88: for (int i = 0; i < n; ++i) d[i] &= s[i]; return;                      // SRCAND
-    case 0xEE: for (int i = 0; i < n; ++i) d[i] |= s[i]; return;                      // SRCPAINT
-    case 0x66: for (int i = 0; i < n; ++i) d[i] ^= s[i]; return;                      // SRCINVERT
-    case 0x44: for (int i = 0; i < n; ++i) d[i] = s[i] & ~d[i] & 0xFFFFFFu; return;   // SRCERASE
-    case 0x33: for (int i = 0; i < n; ++i) d[i] = ~s[i] & 0xFFFFFFu; return;          // NOTSRCCOPY
-    case 0xF0: std::fill_n(d, n, p); return;                                          // PATCOPY
+    case 0x88: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a & b; }); return;  // SRCAND
+    case 0xEE: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a | b; }); return;  // SRCPAINT
+    case 0x66: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a ^ b; }); return;  // SRCINVERT
+    case 0x44: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return b & ~a & kColour; }); return;  // SRCERASE
+    case 0x33: CombinePixels(d, s, n, [](uint64_t, uint64_t b) { return ~b & kColour; }); return;  // NOTSRCCOPY
+    case 0xF0: FillPixels(d, n, p); return;                                           // PATCOPY
     case 0x5A: for (int i = 0; i < n; ++i) d[i] ^= p; return;                         // PATINVERT
     case 0x55: for (int i = 0; i < n; ++i) d[i] = ~d[i] & 0xFFFFFFu; return;          // DSTINVERT
-    case 0x00: std::fill_n(d, n, 0u); return;                                         // BLACKNESS
-    case 0xFF: std::fill_n(d, n, 0xFFFFFFu); return;                                  // WHITENESS
+    case 0x00: FillPixels(d, n, 0u); return;                                          // BLACKNESS
+    case 0xFF: FillPixels(d, n, 0xFFFFFFu); return;                                   // WHITENESS
     default:
       for (int i = 0; i < n; ++i) d[i] = Rop3(code, p, s ? s[i] : 0, d[i]);
   }
@@ -63,16 +64,10 @@ void Apply(DcObject& dst, const RECT& area, const SourceRows* src, DWORD rop) {
     if (!BrushColor(static_cast<HBRUSH>(dst.state.brush), color)) return;  // a null brush paints nothing
     pattern = Quantize(s, ToPixel(color));
   }
-  auto apply = [&](const RECT& r) {
+  ForEachVisiblePart(dst, area, [&](const RECT& r) {
     for (LONG y = r.top; y < r.bottom; ++y)
       ApplyRow(code, s.Row(y) + r.left, src ? src->Row(y, r.left) : nullptr, pattern, r.right - r.left);
-  };
-  if (!dst.device && !dst.state.clip) {  // only the surface clips: no region to build
-    const RECT r = Intersect(area, s.Bounds());
-    if (!RectEmpty(r)) apply(r);
-    return;
-  }
-  for (const RECT& r : DeviceClip(dst).Clip(area)) apply(r);
+  });
 }
 
 uint32_t Convert(uint32_t pixel, bool fromMono, bool toMono, uint32_t srcBk, uint32_t dstText, uint32_t dstBk) {

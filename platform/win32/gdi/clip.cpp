@@ -40,7 +40,7 @@ int WINAPI GetClipBox(HDC hdc, LPRECT lprect) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   DcObject* dc = LookupDc(hdc);
   if (!dc || !lprect) return ERROR;
-  const Region clip = DeviceClip(*dc);
+  const Region& clip = DeviceClip(*dc);
   RECT box = clip.Box();
   const POINT o = ToDevice(*dc, 0, 0);
   if (!clip.Empty()) OffsetRect(&box, -o.x, -o.y);

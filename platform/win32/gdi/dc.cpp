@@ -53,16 +53,28 @@ Surface TargetOf(DcObject& dc) {
   return b ? b->surface() : Surface{};
 }
 
-Region DeviceClip(DcObject& dc) {
-  Region clip(TargetOf(dc).Bounds());
-  if (dc.device) clip = Region::Combine(clip, dc.device->visible(), RGN_AND);
+const Region& DeviceClip(DcObject& dc) {
+  const RECT bounds = TargetOf(dc).Bounds();
+  Region visible = dc.device ? dc.device->visible() : Region();
+  auto& cache = dc.clipCache;
+  if (cache.valid && cache.version == dc.clipVersion && EqualRect(&cache.bounds, &bounds) && cache.visible == visible) {
+    return cache.clip;
+  }
+  Region clip(bounds);
+  if (dc.device) clip = Region::Combine(clip, visible, RGN_AND);
   if (dc.state.clip) clip = Region::Combine(clip, *dc.state.clip, RGN_AND);
-  return clip;
+  cache.valid = true;
+  cache.version = dc.clipVersion;
+  cache.bounds = bounds;
+  cache.visible = std::move(visible);
+  cache.clip = std::move(clip);
+  return cache.clip;
 }
 
 // Selects a clip region (device coordinates) or removes it; returns the region type.
 int SetClip(DcObject& dc, std::optional<Region> clip) {
   dc.state.clip = std::move(clip);
+  ++dc.clipVersion;
   return ClipComplexity(dc);
 }
 
@@ -135,6 +147,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
   ReleaseReferences(dc->state);
   dc->state = std::move(dc->saved.back());  // its references move with it
   dc->saved.pop_back();
+  ++dc->clipVersion;
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,35 @@ struct Surface {
   uint32_t* Row(int y) const { return bits + y * stride; }
   RECT Bounds() const { return RECT{0, 0, width, height}; }
 };
+
+// Row loops over pixels, two pixels to a 64-bit word: the compiler keeps a plain loop to one
+// pixel a step. CombinePixels sets d[i] = op(d[i], s[i]) for a bitwise op on such words; d and s
+// do not overlap.
+inline void FillPixels(uint32_t* d, ptrdiff_t n, uint32_t value) {
+  const uint64_t two = value | uint64_t{value} << 32;
+  ptrdiff_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; k += 2) std::memcpy(d + i + k, &two, sizeof two);
+  }
+  for (; i < n; ++i) d[i] = value;
+}
+
+template <class Op>
+inline void CombinePixels(uint32_t* d, const uint32_t* s, ptrdiff_t n, Op op) {
+  ptrdiff_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t d0, d1, s0, s1;
+    std::memcpy(&d0, d + i, 8);
+    std::memcpy(&d1, d + i + 2, 8);
+    std::memcpy(&s0, s + i, 8);
+    std::memcpy(&s1, s + i + 2, 8);
+    d0 = op(d0, s0);
+    d1 = op(d1, s1);
+    std::memcpy(d + i, &d0, 8);
+    std::memcpy(d + i + 2, &d1, 8);
+  }
+  for (; i < n; ++i) d[i] = static_cast<uint32_t>(op(d[i], s[i]));
+}
 
 // The nearest colour that a surface can hold.
 inline uint32_t Quantize(const Surface& s, uint32_t pixel) {
@@ -131,6 +161,16 @@ struct DcObject : Object {
   // Where the DC's device point (0, 0) lies on its surface: a window DC's client or window origin
   // on the surface of its top-level window. Inside GDI32, "device coordinates" are surface ones.
   POINT origin{0, 0};
+  // DeviceClip's last answer and what it was made from: the surface's bounds, the device's
+  // visible region and the version of state.clip, which counts its changes.
+  unsigned clipVersion = 0;
+  struct {
+    bool valid = false;
+    unsigned version = 0;
+    RECT bounds{};
+    Region visible;
+    Region clip;
+  } clipCache;
 };
 
 // Every GDI entry point holds this lock.
@@ -150,9 +190,24 @@ void Destroy(HGDIOBJ handle);
 
 // The DC's font object: the selected one, or the stock system font.
 FontObject* CurrentFont(DcObject& dc);
-// Where the DC draws, and the rectangles of it that it may touch (device coordinates).
+// Where the DC draws, and the rectangles of it that it may touch (device coordinates); the region
+// stays valid until the next GDI call on the DC.
 Surface TargetOf(DcObject& dc);
-Region DeviceClip(DcObject& dc);
+const Region& DeviceClip(DcObject& dc);
+// Calls fn with each part of rect (device coordinates) that the DC may touch. A memory DC without
+// a clip region is clipped by its surface alone.
+template <class Fn>
+void ForEachVisiblePart(DcObject& dc, const RECT& rect, Fn&& fn) {
+  if (!dc.device && !dc.state.clip) {
+    const RECT r = Intersect(rect, TargetOf(dc).Bounds());
+    if (!RectEmpty(r)) fn(r);
+    return;
+  }
+  for (const RECT& part : DeviceClip(dc).Rects()) {
+    const RECT r = Intersect(part, rect);
+    if (!RectEmpty(r)) fn(r);
+  }
+}
 inline POINT ToDevice(const DcObject& dc, int x, int y) {
   return POINT{x + dc.state.viewportOrg.x + dc.origin.x, y + dc.state.viewportOrg.y + dc.origin.y};
 }

@@ -1,5 +1,6 @@
 // The GDI handle table, stock objects, brushes and pens, DeleteObject and GetObjectA.
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "gdi/gdi_internal.h"
@@ -10,8 +11,18 @@ namespace {
 
 struct Table {
   std::unordered_map<uintptr_t, std::unique_ptr<Object>> objects;
+  // The objects of handles looked up lately, by the handle's low bits; a handle's value is never
+  // used again, so an entry is right until its object is destroyed.
+  struct Recent {
+    uintptr_t handle = 0;
+    Object* object = nullptr;
+  };
+  static constexpr size_t kRecent = 256;
+  Recent recent[kRecent];
+  static size_t Slot(uintptr_t handle) { return (handle >> 2) % kRecent; }
   uintptr_t next = 0x1000;
   std::unordered_map<int, HGDIOBJ> stock;        // GetStockObject index -> handle
+  HGDIOBJ stockByIndex[32] = {};                 // the same for small indices, which every new DC asks for
   std::unordered_map<int, HGDIOBJ> sysBrushes;   // COLOR_ index -> handle
 };
 
@@ -115,8 +126,13 @@ HGDIOBJ Insert(std::unique_ptr<Object> object) {
 
 Object* Lookup(HGDIOBJ handle) {
   Table& t = State();
-  auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
-  return it == t.objects.end() ? nullptr : it->second.get();
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  Table::Recent& recent = t.recent[Table::Slot(value)];
+  if (recent.handle == value && recent.object) return recent.object;
+  auto it = t.objects.find(value);
+  if (it == t.objects.end()) return nullptr;
+  recent = Table::Recent{value, it->second.get()};
+  return recent.object;
 }
 
 DcObject* LookupDc(HDC hdc) {
@@ -124,7 +140,13 @@ DcObject* LookupDc(HDC hdc) {
   return (o && (o->kind == Kind::Dc || o->kind == Kind::MemDc)) ? static_cast<DcObject*>(o) : nullptr;
 }
 
-void Destroy(HGDIOBJ handle) { State().objects.erase(reinterpret_cast<uintptr_t>(handle)); }
+void Destroy(HGDIOBJ handle) {
+  Table& t = State();
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  Table::Recent& recent = t.recent[Table::Slot(value)];
+  if (recent.handle == value) recent = Table::Recent{};
+  t.objects.erase(value);
+}
 
 std::unique_ptr<FontObject> MakeStockFont(int index) {
   // Stock fonts of a Chinese (code page 936) system. "\xCB\xCE\xCC\xE5" is the GBK name of the
@@ -156,12 +178,15 @@ std::unique_ptr<FontObject> MakeStockFont(int index) {
 
 HGDIOBJ StockObject(int index) {
   Table& t = State();
+  const bool small = index >= 0 && index < static_cast<int>(std::size(t.stockByIndex));
+  if (small && t.stockByIndex[index]) return t.stockByIndex[index];
   auto it = t.stock.find(index);
   if (it != t.stock.end()) return it->second;
   std::unique_ptr<Object> object = MakeStock(index);
   if (!object) return nullptr;
   HGDIOBJ handle = InsertStock(std::move(object));
   t.stock.emplace(index, handle);
+  if (small) t.stockByIndex[index] = handle;
   return handle;
 }
 

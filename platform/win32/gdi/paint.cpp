@@ -10,8 +10,8 @@ namespace {
 
 bool Visible(DcObject& dc, const Surface& s, POINT p) {
   if (p.x < 0 || p.y < 0 || p.x >= s.width || p.y >= s.height) return false;
-  if (dc.state.clip && !dc.state.clip->Contains(p.x, p.y)) return false;
-  return !dc.device || dc.device->visible().Contains(p.x, p.y);
+  if (!dc.device && !dc.state.clip) return true;
+  return DeviceClip(dc).Contains(p.x, p.y);
 }
 
 RECT DeviceRect(const DcObject& dc, int l, int t, int r, int b) {
@@ -36,7 +36,7 @@ bool SelectedBrushColor(DcObject& dc, uint32_t& pixel) {
 // The pixels of a one-pixel line from `from` to `to`, the end point excluded (device coordinates).
 void DrawLine(DcObject& dc, POINT from, POINT to, uint32_t pixel) {
   const Surface s = TargetOf(dc);
-  const Region clip = DeviceClip(dc);
+  const Region& clip = DeviceClip(dc);
   const uint32_t value = Quantize(s, pixel);
   int x = from.x, y = from.y;
   const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
@@ -69,15 +69,9 @@ void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel) {
   if (RectEmpty(rect)) return;
   const Surface s = TargetOf(dc);
   const uint32_t value = Quantize(s, pixel);
-  auto fill = [&](const RECT& r) {
-    for (LONG y = r.top; y < r.bottom; ++y) std::fill_n(s.Row(y) + r.left, r.right - r.left, value);
-  };
-  if (!dc.device && !dc.state.clip) {  // only the surface clips: no region to build
-    const RECT r = Intersect(rect, s.Bounds());
-    if (!RectEmpty(r)) fill(r);
-    return;
-  }
-  for (const RECT& r : DeviceClip(dc).Clip(rect)) fill(r);
+  ForEachVisiblePart(dc, rect, [&](const RECT& r) {
+    for (LONG y = r.top; y < r.bottom; ++y) FillPixels(s.Row(y) + r.left, r.right - r.left, value);
+  });
 }
 
 void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch,
@@ -86,7 +80,7 @@ void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, 
   const Surface s = TargetOf(dc);
   const uint32_t ink = ToPixel(color);
   const uint32_t solid = Quantize(s, ink);
-  for (const RECT& r : DeviceClip(dc).Clip(RECT{x, y, x + width, y + height})) {
+  ForEachVisiblePart(dc, RECT{x, y, x + width, y + height}, [&](const RECT& r) {
     for (LONG py = r.top; py < r.bottom; ++py) {
       uint32_t* row = s.Row(py);
       const BYTE* cov = coverage + static_cast<ptrdiff_t>(py - y) * pitch - x;
@@ -106,7 +100,7 @@ void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, 
         row[px] = out;
       }
     }
-  }
+  });
 }
 
 }  // namespace vp::gdi

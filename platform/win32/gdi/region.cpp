@@ -4,6 +4,7 @@
 #include "gdi/region.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vp::gdi {
 namespace {
@@ -12,21 +13,6 @@ struct Interval {
   LONG left;
   LONG right;
 };
-
-// The x intervals of the region's rectangles that span the strip [top, bottom).
-std::vector<Interval> IntervalsIn(const std::vector<RECT>& rects, LONG top, LONG bottom) {
-  std::vector<Interval> out;
-  for (const RECT& r : rects)
-    if (r.top <= top && r.bottom >= bottom) out.push_back(Interval{r.left, r.right});
-  std::sort(out.begin(), out.end(), [](const Interval& a, const Interval& b) { return a.left < b.left; });
-  return out;
-}
-
-bool Inside(const std::vector<Interval>& intervals, LONG x) {
-  for (const Interval& i : intervals)
-    if (x >= i.left && x < i.right) return true;
-  return false;
-}
 
 bool Apply(int mode, bool a, bool b) {
   switch (mode) {
@@ -38,22 +24,43 @@ bool Apply(int mode, bool a, bool b) {
   }
 }
 
-std::vector<Interval> CombineIntervals(const std::vector<Interval>& a, const std::vector<Interval>& b, int mode) {
-  std::vector<LONG> xs;
-  for (const Interval& i : a) xs.insert(xs.end(), {i.left, i.right});
-  for (const Interval& i : b) xs.insert(xs.end(), {i.left, i.right});
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  std::vector<Interval> out;
-  for (size_t k = 0; k + 1 < xs.size(); ++k) {
-    if (!Apply(mode, Inside(a, xs[k]), Inside(b, xs[k]))) continue;
-    if (!out.empty() && out.back().right == xs[k]) {
-      out.back().right = xs[k + 1];
-    } else {
-      out.push_back(Interval{xs[k], xs[k + 1]});
+// The band of rectangles that starts at begin: those with its top.
+size_t BandEnd(const std::vector<RECT>& rects, size_t begin) {
+  size_t end = begin;
+  while (end < rects.size() && rects[end].top == rects[begin].top) ++end;
+  return end;
+}
+
+// The x intervals of two bands (each sorted by left) combined, touching intervals joined: one
+// sweep over the edges of both.
+void CombineBands(const RECT* a, size_t na, const RECT* b, size_t nb, int mode, std::vector<Interval>& out) {
+  out.clear();
+  size_t i = 0, j = 0;
+  bool inA = false, inB = false;
+  constexpr int64_t kNone = INT64_MAX;
+  int64_t x = 0;
+  for (;;) {
+    const int64_t nextA = i < na ? (inA ? a[i].right : a[i].left) : kNone;
+    const int64_t nextB = j < nb ? (inB ? b[j].right : b[j].left) : kNone;
+    const int64_t next = std::min(nextA, nextB);
+    if (next == kNone) return;
+    if (next > x && Apply(mode, inA, inB)) {
+      if (!out.empty() && out.back().right == x) {
+        out.back().right = static_cast<LONG>(next);
+      } else {
+        out.push_back(Interval{static_cast<LONG>(x), static_cast<LONG>(next)});
+      }
+    }
+    x = next;
+    if (nextA == next) {
+      if (inA) ++i;
+      inA = !inA;
+    }
+    if (nextB == next) {
+      if (inB) ++j;
+      inB = !inB;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -69,36 +76,49 @@ Region::Region(const RECT& r) {
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {
-  std::vector<LONG> ys;
-  for (const RECT& r : a.rects_) ys.insert(ys.end(), {r.top, r.bottom});
-  for (const RECT& r : b.rects_) ys.insert(ys.end(), {r.top, r.bottom});
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-
+  // The common cases need no bands: regions that do not meet, and two rectangles that intersect.
+  if (mode == RGN_AND || mode == RGN_DIFF) {
+    if (a.Empty() || !b.Intersects(a.Box())) return mode == RGN_AND ? Region() : a;
+    if (mode == RGN_AND && a.rects_.size() == 1 && b.rects_.size() == 1) {
+      return Region(Intersect(a.rects_[0], b.rects_[0]));
+    }
+  }
+  // Strips from one band edge of either region to the next, top to bottom.
   Region out;
-  std::vector<Interval> previous;
+  const std::vector<RECT>& ra = a.rects_;
+  const std::vector<RECT>& rb = b.rects_;
+  std::vector<Interval> band, previous;
   size_t previousStart = 0;  // index in out.rects_ of the last band's first rectangle
-  LONG previousBottom = 0;
-  for (size_t k = 0; k + 1 < ys.size(); ++k) {
-    const LONG top = ys[k], bottom = ys[k + 1];
-    std::vector<Interval> band =
-        CombineIntervals(IntervalsIn(a.rects_, top, bottom), IntervalsIn(b.rects_, top, bottom), mode);
+  int64_t previousBottom = 0;
+  size_t ia = 0, ib = 0;  // the first rectangle of each region's current band
+  constexpr int64_t kNone = INT64_MAX;
+  int64_t y = INT64_MIN;
+  while (ia < ra.size() || ib < rb.size()) {
+    const int64_t topA = ia < ra.size() ? ra[ia].top : kNone, topB = ib < rb.size() ? rb[ib].top : kNone;
+    y = std::max(y, std::min(topA, topB));
+    const bool inA = topA <= y, inB = topB <= y;
+    const int64_t bottom = std::min<int64_t>(inA ? ra[ia].bottom : topA, inB ? rb[ib].bottom : topB);
+    const size_t endA = inA ? BandEnd(ra, ia) : ia, endB = inB ? BandEnd(rb, ib) : ib;
+    CombineBands(ra.data() + ia, endA - ia, rb.data() + ib, endB - ib, mode, band);
     if (band.empty()) {
       previous.clear();
-      continue;
-    }
-    const bool same = !previous.empty() && previousBottom == top && band.size() == previous.size() &&
-                      std::equal(band.begin(), band.end(), previous.begin(), [](const Interval& x, const Interval& y) {
-                        return x.left == y.left && x.right == y.right;
-                      });
-    if (same) {
-      for (size_t i = previousStart; i < out.rects_.size(); ++i) out.rects_[i].bottom = bottom;
     } else {
-      previousStart = out.rects_.size();
-      for (const Interval& i : band) out.rects_.push_back(RECT{i.left, top, i.right, bottom});
-      previous = std::move(band);
+      auto equal = [](const Interval& p, const Interval& q) { return p.left == q.left && p.right == q.right; };
+      const bool same = !previous.empty() && previousBottom == y && band.size() == previous.size() &&
+                        std::equal(band.begin(), band.end(), previous.begin(), equal);
+      if (same) {
+        for (size_t i = previousStart; i < out.rects_.size(); ++i) out.rects_[i].bottom = static_cast<LONG>(bottom);
+      } else {
+        previousStart = out.rects_.size();
+        for (const Interval& i : band)
+          out.rects_.push_back(RECT{i.left, static_cast<LONG>(y), i.right, static_cast<LONG>(bottom)});
+        previous.swap(band);
+      }
+      previousBottom = bottom;
     }
-    previousBottom = bottom;
+    y = bottom;
+    if (inA && ra[ia].bottom == y) ia = endA;
+    if (inB && rb[ib].bottom == y) ib = endB;
   }
   return out;
 }

@@ -128,26 +128,29 @@ gdi::Surface BackingOf(Window* top) {
 gdi::Region VisibleRegion(const Window* w, bool clientOnly) {
   if (!VisibleOnScreen(w)) return gdi::Region();
   const POINT origin = clientOnly ? ClientOriginOnSurface(w) : WindowOriginOnSurface(w);
-  const RECT own = clientOnly ? w->ClientRect() : RECT{0, 0, w->Width(), w->Height()};
-  gdi::Region region(Offset(own, origin));
+  RECT box = Offset(clientOnly ? w->ClientRect() : RECT{0, 0, w->Width(), w->Height()}, origin);
   // Inside every ancestor's client area.
   for (const Window* a = w->parent; a; a = a->parent)
-    region = gdi::Region::Combine(region, gdi::Region(Offset(a->ClientRect(), ClientOriginOnSurface(a))), RGN_AND);
+    box = gdi::Intersect(box, Offset(a->ClientRect(), ClientOriginOnSurface(a)));
+  gdi::Region region(box);
+  // Windows that overlap it come off; most do not, and the region stays one rectangle.
+  auto remove = [&region](const Window* other, POINT parentClient) {
+    const RECT r = Offset(RECT{0, 0, other->Width(), other->Height()},
+                          POINT{parentClient.x + other->rect.left, parentClient.y + other->rect.top});
+    if (region.Intersects(r)) region = gdi::Region::Combine(region, gdi::Region(r), RGN_DIFF);
+  };
   // Without the visible children (the client area only: children lie in it).
+  const POINT client = ClientOriginOnSurface(w);
   for (const Window* c : w->children)
-    if (c->Visible())
-      region = gdi::Region::Combine(region, gdi::Region(Offset(RECT{0, 0, c->Width(), c->Height()},
-                                                               WindowOriginOnSurface(c))),
-                                    RGN_DIFF);
+    if (c->Visible()) remove(c, client);
   // Without the siblings above it, and above each of its ancestors, where the window clips its
   // siblings (top-level windows always do).
   for (const Window* a = w; a->parent; a = a->parent) {
     if (!(a->style & WS_CLIPSIBLINGS)) continue;
+    const POINT parentClient = ClientOriginOnSurface(a->parent);
     for (const Window* s : a->parent->children) {
       if (s == a) break;
-      if (s->Visible())
-        region = gdi::Region::Combine(
-            region, gdi::Region(Offset(RECT{0, 0, s->Width(), s->Height()}, WindowOriginOnSurface(s))), RGN_DIFF);
+      if (s->Visible()) remove(s, parentClient);
     }
   }
   return region;

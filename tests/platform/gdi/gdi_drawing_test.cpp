@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <vpplatform.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "canvas.h"
@@ -292,6 +295,84 @@ TEST(GdiDrawingTest, FrameControlsInTheClassicLook) {
   EXPECT_TRUE(canvas.Is(6, 6, 0x000000)) << "the dot";
   EXPECT_TRUE(canvas.Is(6, 3, 0xFFFFFF));
   EXPECT_FALSE(DrawFrameControl(canvas.dc(), &radio, 1, 0)) << "only buttons";
+}
+
+// Regions made of random rectangles, combined every way: each result holds exactly the points the
+// operation gives, it is one rectangle exactly when those points are, and results that hold the
+// same points are equal however they were built.
+TEST(GdiRegionTest, CombinedRegionsHoldTheirPointsAndCompareByThem) {
+  constexpr int kSize = 24;
+  std::mt19937 random(20240612);
+  auto in = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  struct Shape {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    std::vector<bool> points = std::vector<bool>(kSize * kSize);
+  };
+  auto makeShape = [&](int count) {
+    Shape shape;
+    for (int i = 0; i < count; ++i) {
+      const int left = in(0, kSize - 1), top = in(0, kSize - 1);
+      const RECT r{left, top, in(left + 1, kSize), in(top + 1, kSize)};
+      HRGN rect = CreateRectRgnIndirect(&r);
+      CombineRgn(shape.region, shape.region, rect, i % 4 == 3 ? RGN_DIFF : RGN_OR);
+      DeleteObject(rect);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) shape.points[y * kSize + x] = i % 4 != 3;
+    }
+    return shape;
+  };
+  auto rebuilt = [](HRGN a, HRGN b, int mode) {  // the same points by other operations
+    HRGN out = CreateRectRgn(0, 0, 0, 0), part = CreateRectRgn(0, 0, 0, 0);
+    switch (mode) {
+      case RGN_AND: CombineRgn(part, a, b, RGN_DIFF), CombineRgn(out, a, part, RGN_DIFF); break;
+      case RGN_OR: CombineRgn(out, b, a, RGN_OR); break;
+      case RGN_XOR:
+        CombineRgn(part, b, a, RGN_DIFF), CombineRgn(out, a, b, RGN_DIFF), CombineRgn(out, out, part, RGN_OR);
+        break;
+      default: CombineRgn(part, a, b, RGN_AND), CombineRgn(out, a, part, RGN_XOR); break;
+    }
+    DeleteObject(part);
+    return out;
+  };
+  const LONG regionsBefore = VpLiveGdiObjectCount(OBJ_REGION);
+  for (int round = 0; round < 150; ++round) {
+    const Shape a = makeShape(in(0, 6)), b = makeShape(in(0, 6));
+    for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+      SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
+      HRGN out = CreateRectRgn(0, 0, 0, 0);
+      const int type = CombineRgn(out, a.region, b.region, mode);
+      RECT box{kSize, kSize, 0, 0};
+      int count = 0;
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+          const bool pa = a.points[y * kSize + x], pb = b.points[y * kSize + x];
+          const bool expected = mode == RGN_AND   ? pa && pb
+                                : mode == RGN_OR  ? pa || pb
+                                : mode == RGN_XOR ? pa != pb
+                                                  : pa && !pb;
+          ASSERT_EQ(PtInRegion(out, x, y) != FALSE, expected) << x << ", " << y;
+          if (!expected) continue;
+          ++count;
+          box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                     std::max<LONG>(box.bottom, y + 1)};
+        }
+      }
+      const int area = count ? (box.right - box.left) * (box.bottom - box.top) : 0;
+      EXPECT_EQ(type, count == 0 ? NULLREGION : count == area ? SIMPLEREGION : COMPLEXREGION);
+      RECT got{};
+      GetRgnBox(out, &got);
+      if (count) {
+        EXPECT_TRUE(EqualRect(&got, &box));
+      }
+      HRGN other = rebuilt(a.region, b.region, mode);
+      EXPECT_TRUE(EqualRgn(out, other));
+      DeleteObject(other);
+      DeleteObject(out);
+    }
+    DeleteObject(a.region);
+    DeleteObject(b.region);
+  }
+  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_REGION), regionsBefore);
 }
 
 }  // namespace

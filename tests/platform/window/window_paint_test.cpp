@@ -1,5 +1,7 @@
 // Painting and composition by pixels: z-order, the topmost band, children clipped to their
 // parent and excluded from its painting, moving and hiding.
+#include <functional>
+
 #include "window_fixture.h"
 
 namespace {
@@ -96,6 +98,57 @@ TEST_F(WindowTest, WindowDcDrawsOnlyOnTheVisiblePartOfItsWindow) {
   (void)sibling;
   const std::string path = ::testing::TempDir() + "window_paint_screen.png";
   EXPECT_TRUE(VpWriteScreenPng(path.c_str()));
+}
+
+// A window DC kept across changes of the window tree and of its own clipping always draws on what
+// is visible now: each step changes one thing and probes a point that it covers or uncovers.
+TEST_F(WindowTest, HeldWindowDcFollowsEveryChangeOfWhatItMayTouch) {
+  HWND back = Create("back", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, kRed);
+  HWND cover = Create("cover", WS_CHILD, 60, 60, 30, 30, back, kYellow);
+  HWND target = Create("target", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 80, 80, back, kBlue);
+  Pump();
+  HDC dc = GetDC(target);
+  HWND child = nullptr;
+  HRGN region = CreateRectRgn(0, 0, 20, 20);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    POINT probe;  // logical, in the target's client area
+    bool visible;
+  };
+  const Step steps[] = {
+      {"at first", [] {}, {55, 55}, true},
+      {"a sibling above shows over it", [&] { ShowWindow(cover, SW_SHOWNA); }, {55, 55}, false},
+      {"the sibling moves away", [&] { MoveWindow(cover, 0, 0, 5, 5, FALSE); }, {55, 55}, true},
+      {"a child is made over it",
+       [&] { child = Create("child", WS_CHILD | WS_VISIBLE, 30, 0, 10, 10, target, kGreen); }, {35, 5}, false},
+      {"the child hides", [&] { ShowWindow(child, SW_HIDE); }, {35, 5}, true},
+      {"the window hides", [&] { ShowWindow(target, SW_HIDE); }, {5, 5}, false},
+      {"the window shows", [&] { ShowWindow(target, SW_SHOWNA); }, {5, 5}, true},
+      {"the parent shrinks over it", [&] { MoveWindow(back, 0, 0, 60, 60, FALSE); }, {60, 60}, false},
+      {"the parent grows back", [&] { MoveWindow(back, 0, 0, 100, 100, FALSE); }, {60, 60}, true},
+      {"a clip rectangle", [&] { SaveDC(dc), IntersectClipRect(dc, 0, 0, 30, 30); }, {40, 40}, false},
+      {"inside the clip rectangle", [] {}, {20, 20}, true},
+      {"a moved viewport keeps the clip where it was", [&] { SetViewportOrgEx(dc, 15, 15, nullptr); }, {20, 20}, false},
+      {"the saved state comes back", [&] { RestoreDC(dc, -1); }, {40, 40}, true},
+      {"a hole", [&] { ExcludeClipRect(dc, 40, 40, 50, 50); }, {45, 45}, false},
+      {"a selected clip region", [&] { SelectClipRgn(dc, region); }, {5, 5}, true},
+      {"outside the selected region", [] {}, {45, 20}, false},
+      {"no clip region", [&] { SelectClipRgn(dc, nullptr); }, {45, 45}, true},
+  };
+  HBRUSH brush = CreateSolidBrush(kGreen);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Pump();
+    const RECT spot{step.probe.x, step.probe.y, step.probe.x + 1, step.probe.y + 1};
+    FillRect(dc, &spot, brush);
+    EXPECT_EQ(GetPixel(dc, step.probe.x, step.probe.y), step.visible ? kGreen : CLR_INVALID);
+    if (step.visible) SetPixel(dc, step.probe.x, step.probe.y, kBlue);  // as it was
+  }
+  DeleteObject(brush);
+  DeleteObject(region);
+  ReleaseDC(target, dc);
 }
 
 }  // namespace
