@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 IMPLEMENT_DYNAMIC(CxBitmap, CBitmap)
 
@@ -133,7 +138,7 @@ class LightSteps {
   };
   struct Channel {
     uint32_t state = 0;  // at first
-    Change changes[2 * 256];
+    Change changes[2 * 256 + 1];  // room for the end
     int count = 0;
   };
   static constexpr int kMaxSteps = 6 * 256 + 1;
@@ -213,22 +218,19 @@ class LightSteps {
     channel.changes[channel.count++] = Change{static_cast<uint32_t>(at), state};
   }
 
-  // The steps from the three channels' changes, in order of the sums.
-  void Merge(const Channel (&channels)[3]) {
+  // The steps from the three channels' changes, in order of the sums. Each channel's changes get
+  // a closing mark at one past the last sum, where the steps end.
+  void Merge(Channel (&channels)[3]) {
+    const uint32_t stop = static_cast<uint32_t>(m_last + 1);
+    for (Channel& channel : channels) channel.changes[channel.count] = Change{stop, 0};
     uint32_t state[3] = {channels[0].state, channels[1].state, channels[2].state};
-    int next[3] = {0, 0, 0};
-    for (int64_t from = m_first; from <= m_last;) {
-      int64_t end = m_last + 1;
-      for (int c = 0; c < 3; ++c) {
-        if (next[c] < channels[c].count) end = std::min<int64_t>(end, channels[c].changes[next[c]].at);
-      }
+    const Change* next[3] = {channels[0].changes, channels[1].changes, channels[2].changes};
+    for (uint32_t end = 0; end != stop;) {
+      end = std::min({next[0]->at, next[1]->at, next[2]->at});
       Push(end, state);
       for (int c = 0; c < 3; ++c) {
-        while (next[c] < channels[c].count && channels[c].changes[next[c]].at == end) {
-          state[c] = channels[c].changes[next[c]++].state;
-        }
+        for (; next[c]->at == end && end != stop; ++next[c]) state[c] = next[c]->state;
       }
-      from = end;
     }
   }
 
@@ -252,51 +254,47 @@ class LightSteps {
   int m_count = 0;
 };
 
-// Lights the pixels first to last - 1 of a DIB row, row[i] the pixel at column i, whose squared
+// Lights the pixels first to last - 1 of a DIB row, row[px] the pixel at column px, whose squared
 // distance from the centre row is rowSquare; x is the centre column. The pixels at distance a left
-// and right of the centre column take the same light, so both sides are lit outward together, the
-// square sum growing with a.
+// and right of the centre column take the same light, so the light is looked up once per distance
+// into glows, glows[px - first] for column px (at least last - first entries), and then added along
+// the row.
 void LightRow(DWORD* row, int64_t x, int64_t first, int64_t last, int64_t rowSquare, const LightSteps& steps,
-              const Light& light) {
-  // The distances of each side's pixels; a side is empty when its first distance exceeds its last.
-  const int64_t leftFirst = std::max<int64_t>(0, x - (last - 1)), leftLast = x - first;
-  const int64_t rightFirst = std::max<int64_t>(1, first - x), rightLast = last - 1 - x;
-  const bool hasLeft = leftFirst <= leftLast, hasRight = rightFirst <= rightLast;
-  if (!hasLeft && !hasRight) return;
-  int64_t a = !hasRight ? leftFirst : !hasLeft ? rightFirst : std::min(leftFirst, rightFirst);
-  const int64_t aLast = std::max(hasLeft ? leftLast : 0, hasRight ? rightLast : 0);
-  int64_t s = rowSquare + a * a;
+              const Light& light, uint32_t* glows) {
+  const int64_t aFirst = x < first ? first - x : x >= last ? x - (last - 1) : 0;
+  const int64_t aLast = std::max(std::abs(x - first), std::abs(x - (last - 1)));
+  int64_t s = rowSquare + aFirst * aFirst;
   const LightSteps::Step* step = steps.Find(s);
-  while (a <= aLast) {
+  for (int64_t a = aFirst; a <= aLast; ++a) {
     while (s >= int64_t{step->end}) ++step;
-    const uint32_t glow = step->glow;
-    if (glow == LightSteps::kExact) {
-      double t = 0.0;
-      Strength(light, static_cast<int32_t>(s), t);
-      if (a >= leftFirst && a <= leftLast) row[x - a] = LightenDibPixel(light, t, row[x - a]);
-      if (a >= rightFirst && a <= rightLast) row[x + a] = LightenDibPixel(light, t, row[x + a]);
-      s += 2 * a + 1;
-      ++a;
+    if (x - a >= first && x - a < last) glows[x - a - first] = step->glow;
+    if (x + a >= first && x + a < last) glows[x + a - first] = step->glow;
+    s += 2 * a + 1;
+  }
+  auto lightOne = [&](int64_t px) {
+    const uint32_t glow = glows[px - first];
+    if (glow != LightSteps::kExact) {
+      row[px] = static_cast<DWORD>(AddBytesSaturated(row[px], glow));
+      return;
+    }
+    double t = 0.0;
+    Strength(light, static_cast<int32_t>(rowSquare + (px - x) * (px - x)), t);
+    row[px] = LightenDibPixel(light, t, row[px]);
+  };
+  int64_t px = first;
+#if defined(__SSE2__)
+  // Four pixels at a time, through the processor's saturating byte addition; kExact is the sign bit.
+  for (; px + 4 <= last; px += 4) {
+    const __m128i glow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glows + (px - first)));
+    if (_mm_movemask_ps(_mm_castsi128_ps(glow))) {
+      for (int i = 0; i < 4; ++i) lightOne(px + i);
       continue;
     }
-    // The distances of this step; a pixel on each side is lit as one 64-bit word.
-    const int64_t end = step->end;
-    const uint64_t glows = glow | uint64_t{glow} << 32;
-    do {
-      const bool left = a >= leftFirst && a <= leftLast, right = a >= rightFirst && a <= rightLast;
-      if (left && right) {
-        const uint64_t both = AddBytesSaturated(row[x - a] | uint64_t{row[x + a]} << 32, glows);
-        row[x - a] = static_cast<DWORD>(both);
-        row[x + a] = static_cast<DWORD>(both >> 32);
-      } else if (left) {
-        row[x - a] = static_cast<DWORD>(AddBytesSaturated(row[x - a], glow));
-      } else if (right) {
-        row[x + a] = static_cast<DWORD>(AddBytesSaturated(row[x + a], glow));
-      }
-      s += 2 * a + 1;
-      ++a;
-    } while (a <= aLast && s < end);
+    __m128i* const pixels = reinterpret_cast<__m128i*>(row + px);
+    _mm_storeu_si128(pixels, _mm_adds_epu8(_mm_loadu_si128(pixels), glow));
   }
+#endif
+  for (; px < last; ++px) lightOne(px);
 }
 
 // The 32-bit square of a coordinate difference, wrapping as 32-bit arithmetic does.
@@ -378,6 +376,94 @@ class ShadeArea {
   CRect m_bounds;
 };
 
+// Lights the area in 32-bit DIB pixels, 0x00RRGGBB: pixels + (py - top) * stride + px - left is
+// the pixel (px, py), for (left, top) the first pixel held.
+void ShadePixels(DWORD* pixels, ptrdiff_t stride, int left, int top, const ShadeArea& area, int x, int y,
+                 const Light& light) {
+  const CRect& bounds = area.Bounds();
+  std::optional<LightSteps> steps;
+  // The light of each column of one row; a small area's row fits on the stack.
+  constexpr size_t kOnStack = 1024;
+  uint32_t local[kOnStack];
+  std::vector<uint32_t> heap;
+  uint32_t* glows = local;
+  if (!area.Wraps()) {
+    steps.emplace(light, area.LeastSum(), area.GreatestSum());
+    if (static_cast<size_t>(bounds.Width()) > kOnStack) {
+      heap.resize(static_cast<size_t>(bounds.Width()));
+      glows = heap.data();
+    }
+  }
+  for (int py = bounds.top; py < bounds.bottom; ++py) {
+    DWORD* const row = pixels + (py - top) * stride - left;
+    if (area.Wraps()) {
+      const uint32_t rowSquare = Square32(y, py);
+      for (int px = bounds.left; px < bounds.right; ++px) {
+        double t = 0.0;
+        if (Strength(light, static_cast<int32_t>(Square32(x, px) + rowSquare), t)) {
+          row[px] = LightenDibPixel(light, t, row[px]);
+        }
+      }
+      continue;
+    }
+    int first = 0;
+    int last = 0;
+    area.RowSpan(py, first, last);
+    if (first >= last) continue;
+    LightRow(row, x, first, last, (int64_t{y} - py) * (int64_t{y} - py), *steps, light, glows);
+  }
+}
+
+// The DC's 32-bit bitmap, when the DC is a memory DC that may touch every pixel of it with logical
+// and device coordinates the same: then SetPixel writes exactly the bitmap's own pixels.
+HBITMAP WholeTrueColourBitmap(CDC* pDC, const RECT& clip) {
+  if (::GetObjectType(pDC->m_hDC) != OBJ_MEMDC) return nullptr;
+  HBITMAP hBitmap = static_cast<HBITMAP>(::GetCurrentObject(pDC->m_hDC, OBJ_BITMAP));
+  BITMAP bm{};
+  POINT origin{};
+  if (!::GetObjectA(hBitmap, sizeof(bm), &bm) || bm.bmBitsPixel != 32 || !::GetViewportOrgEx(pDC->m_hDC, &origin) ||
+      origin.x != 0 || origin.y != 0) {
+    return nullptr;
+  }
+  CRect box;
+  const CRect whole(0, 0, bm.bmWidth, bm.bmHeight);
+  if (::GetClipBox(pDC->m_hDC, &box) != SIMPLEREGION || box != whole || !::EqualRect(&clip, &whole)) return nullptr;
+  return hBitmap;
+}
+
+// Shades the rows of the area straight in a copy of the bitmap's pixels: GetDIBits out and SetDIBits
+// back. FALSE when the copy cannot be made, before anything is drawn.
+bool ShadeBitmapRows(CDC* pDC, HBITMAP hBitmap, const ShadeArea& area, int x, int y, const Light& light) {
+  BITMAP bm{};
+  ::GetObjectA(hBitmap, sizeof(bm), &bm);
+  const CRect& bounds = area.Bounds();
+  const int rows = bounds.Height();
+  const size_t count = static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(rows);
+  // A small button's rows fit on the stack; larger areas take the heap.
+  constexpr size_t kOnStack = 4096;
+  DWORD local[kOnStack];
+  std::vector<DWORD> heap;
+  DWORD* pixels = local;
+  if (count > kOnStack) {
+    heap.resize(count);
+    pixels = heap.data();
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = bm.bmWidth;
+  info.bmiHeader.biHeight = -bm.bmHeight;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const UINT start = static_cast<UINT>(bounds.top);
+  if (::GetDIBits(pDC->m_hDC, hBitmap, start, static_cast<UINT>(rows), pixels, &info, DIB_RGB_COLORS) != rows) {
+    return false;
+  }
+  ShadePixels(pixels, bm.bmWidth, 0, bounds.top, area, x, y, light);
+  ::SetDIBits(pDC->m_hDC, hBitmap, start, static_cast<UINT>(rows), pixels, &info, DIB_RGB_COLORS);
+  return true;
+}
+
 // Whether the DC holds a 32-bit bitmap, whose pixels a SRCCOPY transfer copies exactly.
 bool HoldsTrueColourBitmap(CDC* pDC) {
   if (::GetObjectType(pDC->m_hDC) != OBJ_MEMDC) return false;
@@ -411,37 +497,11 @@ bool ShadeInMemory(CDC* pDC, const ShadeArea& area, int x, int y, const Light& l
     copyDC.SelectObject(pReplaced);
     return false;
   }
-  // DIB pixels are 0x00RRGGBB words; rowAt(py)[px - bounds.left] is the pixel (px, py).
-  DWORD* const pixels = static_cast<DWORD*>(pBits);
-  auto rowAt = [&](int py) { return pixels + static_cast<ptrdiff_t>(py - bounds.top) * width; };
-  if (area.Wraps()) {
-    for (int py = bounds.top; py < bounds.bottom; ++py) {
-      DWORD* const row = rowAt(py);
-      const uint32_t rowSquare = Square32(y, py);
-      for (int px = bounds.left; px < bounds.right; ++px) {
-        double t = 0.0;
-        if (Strength(light, static_cast<int32_t>(Square32(x, px) + rowSquare), t)) {
-          row[px - bounds.left] = LightenDibPixel(light, t, row[px - bounds.left]);
-        }
-      }
-    }
-  } else {
-    const LightSteps steps(light, area.LeastSum(), area.GreatestSum());
-    for (int py = bounds.top; py < bounds.bottom; ++py) {
-      int first = 0;
-      int last = 0;
-      area.RowSpan(py, first, last);
-      if (first >= last) continue;
-      const int64_t rowSquare = (int64_t{y} - py) * (int64_t{y} - py);
-      const int64_t left = bounds.left;
-      LightRow(rowAt(py), x - left, first - left, last - left, rowSquare, steps, light);
-    }
-  }
+  ShadePixels(static_cast<DWORD*>(pBits), width, bounds.left, bounds.top, area, x, y, light);
   pDC->BitBlt(bounds.left, bounds.top, width, height, &copyDC, 0, 0, SRCCOPY);
   copyDC.SelectObject(pReplaced);
   return true;
 }
-
 // Shades pixel by pixel through GetPixel and SetPixel, for any DC.
 void ShadeThroughDC(CDC* pDC, const ShadeArea& area, int x, int y, const Light& light) {
   const CRect& bounds = area.Bounds();
@@ -468,7 +528,11 @@ void RadialShade(CDC* pDC, COLORREF clr, int x, int y, int nRadius) {
   const ShadeArea area(clip, x, y, nRadius);
   if (area.Bounds().IsRectEmpty()) return;
   const Light light(clr, nRadius);
-  if (HoldsTrueColourBitmap(pDC) && ShadeInMemory(pDC, area, x, y, light)) return;
+  if (HBITMAP hBitmap = WholeTrueColourBitmap(pDC, clip)) {
+    if (ShadeBitmapRows(pDC, hBitmap, area, x, y, light)) return;
+  } else if (HoldsTrueColourBitmap(pDC) && ShadeInMemory(pDC, area, x, y, light)) {
+    return;
+  }
   ShadeThroughDC(pDC, area, x, y, light);
 }
 

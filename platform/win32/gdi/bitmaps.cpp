@@ -173,7 +173,11 @@ int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, const void* lpBi
   for (UINT line = start; line < start + cLines && line < static_cast<UINT>(b->height); ++line, ++copied) {
     uint32_t* row = s.Row(DibRow(static_cast<int>(line), b->height, lpbmi->bmiHeader.biHeight));
     const uint32_t* src = in + static_cast<size_t>(copied) * b->width;
-    for (int x = 0; x < b->width; ++x) row[x] = Quantize(s, src[x]);
+    if (s.monochrome) {
+      for (int x = 0; x < b->width; ++x) row[x] = Quantize(s, src[x]);
+    } else {
+      CombinePixels(row, src, b->width, [](uint64_t, uint64_t p) { return p & 0x00FFFFFF00FFFFFFull; });
+    }
   }
   return static_cast<int>(copied);
 }

@@ -197,6 +197,35 @@ TEST(GdiObjectsTest, DibSectionsAndDibitsShareTheDibRowOrder) {
   }
 }
 
+TEST(GdiObjectsTest, SetDIBitsStoresWhatTheBitmapCanHold) {
+  // An odd width, so that the last pixel of each row stands alone; the unused byte is dropped and
+  // a monochrome bitmap keeps the nearest of black and white.
+  const uint32_t in[] = {0xFF102030, 0x00405060, 0x7F708090, 0x00FFFFFF, 0x00101010, 0x00E0E0E0};
+  const struct {
+    UINT bits;
+    uint32_t expected[6];
+  } cases[] = {
+      {32, {0x00102030, 0x00405060, 0x00708090, 0x00FFFFFF, 0x00101010, 0x00E0E0E0}},
+      {1, {0x00000000, 0x00000000, 0x00FFFFFF, 0x00FFFFFF, 0x00000000, 0x00FFFFFF}},
+  };
+  for (const auto& c : cases) {
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, c.bits, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    EXPECT_EQ(SetDIBits(nullptr, bitmap, 0, 2, in, &info, DIB_RGB_COLORS), 2);
+    uint32_t out[6] = {};
+    EXPECT_EQ(GetDIBits(nullptr, bitmap, 0, 2, out, &info, DIB_RGB_COLORS), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], c.expected[i]) << c.bits << " bpp, pixel " << i;
+    DeleteObject(bitmap);
+  }
+}
+
 TEST(GdiObjectsTest, BitmapFromBmpBytes) {
   // A 2 x 2, 24-bit, bottom-up BMP: rows padded to 8 bytes.
   const unsigned char bmp[] = {
