@@ -178,8 +178,35 @@ std::recursive_mutex& Lock();
 
 // The handle table. Insert takes ownership and returns the new handle; Lookup yields null for a
 // bad or deleted handle, or one of another kind.
+//
+// A handle names a slot and the slot's generation: the low 32 bits are kFirstHandle + 4 * slot,
+// the high bits the generation, which goes up each time the slot is freed, so a deleted object's
+// handle never names the slot's next object.
+constexpr uintptr_t kFirstHandle = 0x1000;
+struct HandleSlot {
+  std::unique_ptr<Object> object;
+  uint32_t generation = 0;
+};
+inline std::vector<HandleSlot>& HandleSlots() {
+  static auto* slots = new std::vector<HandleSlot>;  // outlives every module that may still hold handles
+  return *slots;
+}
+// The slot that a handle names, or null for one that names no slot.
+inline HandleSlot* FindSlot(HGDIOBJ handle) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  const uintptr_t low = value & 0xFFFFFFFFu;
+  if (low < kFirstHandle || (low & 3) != 0) return nullptr;
+  std::vector<HandleSlot>& slots = HandleSlots();
+  const size_t index = (low - kFirstHandle) / 4;
+  if (index >= slots.size()) return nullptr;
+  HandleSlot& slot = slots[index];
+  return slot.generation == static_cast<uint32_t>(value >> 32) ? &slot : nullptr;
+}
 HGDIOBJ Insert(std::unique_ptr<Object> object);
-Object* Lookup(HGDIOBJ handle);
+inline Object* Lookup(HGDIOBJ handle) {
+  HandleSlot* slot = FindSlot(handle);
+  return slot ? slot->object.get() : nullptr;
+}
 template <class T>
 T* LookupAs(HGDIOBJ handle, Kind kind) {
   Object* o = Lookup(handle);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "gdi/gdi_internal.h"
 #include "vpplatform.h"
@@ -10,17 +11,7 @@ namespace vp::gdi {
 namespace {
 
 struct Table {
-  std::unordered_map<uintptr_t, std::unique_ptr<Object>> objects;
-  // The objects of handles looked up lately, by the handle's low bits; a handle's value is never
-  // used again, so an entry is right until its object is destroyed.
-  struct Recent {
-    uintptr_t handle = 0;
-    Object* object = nullptr;
-  };
-  static constexpr size_t kRecent = 256;
-  Recent recent[kRecent];
-  static size_t Slot(uintptr_t handle) { return (handle >> 2) % kRecent; }
-  uintptr_t next = 0x1000;
+  std::vector<uint32_t> free;                    // indices of empty slots, the last freed on top
   std::unordered_map<int, HGDIOBJ> stock;        // GetStockObject index -> handle
   HGDIOBJ stockByIndex[32] = {};                 // the same for small indices, which every new DC asks for
   std::unordered_map<int, HGDIOBJ> sysBrushes;   // COLOR_ index -> handle
@@ -118,21 +109,19 @@ std::recursive_mutex& Lock() {
 
 HGDIOBJ Insert(std::unique_ptr<Object> object) {
   Table& t = State();
-  const uintptr_t value = t.next;
-  t.next += 4;
-  t.objects.emplace(value, std::move(object));
+  size_t index;
+  std::vector<HandleSlot>& slots = HandleSlots();
+  if (!t.free.empty()) {
+    index = t.free.back();
+    t.free.pop_back();
+  } else {
+    index = slots.size();
+    slots.emplace_back();
+  }
+  HandleSlot& slot = slots[index];
+  slot.object = std::move(object);
+  const uintptr_t value = (uintptr_t{slot.generation} << 32) | (kFirstHandle + 4 * index);
   return reinterpret_cast<HGDIOBJ>(value);
-}
-
-Object* Lookup(HGDIOBJ handle) {
-  Table& t = State();
-  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
-  Table::Recent& recent = t.recent[Table::Slot(value)];
-  if (recent.handle == value && recent.object) return recent.object;
-  auto it = t.objects.find(value);
-  if (it == t.objects.end()) return nullptr;
-  recent = Table::Recent{value, it->second.get()};
-  return recent.object;
 }
 
 DcObject* LookupDc(HDC hdc) {
@@ -142,10 +131,12 @@ DcObject* LookupDc(HDC hdc) {
 
 void Destroy(HGDIOBJ handle) {
   Table& t = State();
-  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
-  Table::Recent& recent = t.recent[Table::Slot(value)];
-  if (recent.handle == value) recent = Table::Recent{};
-  t.objects.erase(value);
+  HandleSlot* slot = FindSlot(handle);
+  if (!slot || !slot->object) return;
+  // The object goes after the slot is free: its destructor may call back into the table.
+  std::unique_ptr<Object> object = std::move(slot->object);
+  ++slot->generation;
+  t.free.push_back(static_cast<uint32_t>(slot - HandleSlots().data()));
 }
 
 std::unique_ptr<FontObject> MakeStockFont(int index) {
@@ -340,8 +331,10 @@ HBRUSH WINAPI GetSysColorBrush(int nIndex) {
 LONG WINAPI VpLiveGdiObjectCount(DWORD dwType) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   LONG n = 0;
-  for (const auto& entry : State().objects)
-    if (!entry.second->stock && (dwType == 0 || static_cast<DWORD>(entry.second->kind) == dwType)) ++n;
+  for (const auto& slot : HandleSlots()) {
+    const Object* o = slot.object.get();
+    if (o && !o->stock && (dwType == 0 || static_cast<DWORD>(o->kind) == dwType)) ++n;
+  }
   return n;
 }
 

@@ -41,6 +41,26 @@ TEST(GdiObjectsTest, BadAndDeletedHandlesFailCleanly) {
   EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 1, 1, dc, 0, 0, SRCCOPY)) << "a deleted source DC";
 }
 
+
+TEST(GdiObjectsTest, DeletedHandleStaysDeadWhileNewObjectsComeAndGo) {
+  const LONG brushes = VpLiveGdiObjectCount(OBJ_BRUSH);
+  HBRUSH dead = CreateSolidBrush(0x010203);
+  ASSERT_TRUE(DeleteObject(dead));
+  for (int round = 0; round < 3; ++round) {
+    HBRUSH fresh = CreateSolidBrush(0x0A0B0C + round);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, dead);
+    EXPECT_EQ(GetObjectType(dead), 0u);
+    EXPECT_FALSE(DeleteObject(dead));
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObjectA(fresh, sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbColor, static_cast<COLORREF>(0x0A0B0C + round));
+    EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes + 1);
+    ASSERT_TRUE(DeleteObject(fresh));
+    EXPECT_FALSE(DeleteObject(fresh)) << "deleted twice";
+  }
+  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes);
+}
 TEST(GdiObjectsTest, MemoryDcStartsWithAOneByOneMonochromeBitmap) {
   HDC dc = CreateCompatibleDC(nullptr);
   const BITMAP initial = BitmapInfo(GetCurrentObject(dc, OBJ_BITMAP));
