@@ -20,7 +20,8 @@ constexpr COLORREF kFace = 0x00C8D0D4;
 // rounded distance from the centre column's top to the bottom corner.
 struct ButtonShade {
   ButtonShade(int width, int height)
-      : x(width / 2), radius(3 * static_cast<int>(std::floor(std::sqrt(double(height * height + x * x)) + 0.5))),
+      : x(width / 2),
+        radius(3 * static_cast<int>(std::floor(std::sqrt(double(height * height + x * x)) + 0.5))),
         y(height - radius) {}
   int x;
   int radius;

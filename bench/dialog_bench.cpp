@@ -10,8 +10,8 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"BUTTON", "kb", 1103, WS_VISIBLE | WS_TABSTOP, 0, 114, 24, 20, 12},
     {"BUTTON", "OK", 1102, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 50, 44, 50, 14},
 };
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | DS_SETFONT | DS_CENTER, 0, 0, 0, 150, 66, "bench",
-                                "\xCB\xCE\xCC\xE5", 9, 4, kItems};
+const DLGTEMPLATEA kTemplate = {
+    WS_POPUP | WS_CAPTION | DS_SETFONT | DS_CENTER, 0, 0, 0, 150, 66, "bench", "\xCB\xCE\xCC\xE5", 9, 4, kItems};
 
 void BM_DialogFromTemplateToFirstComposition(benchmark::State& state) {
   VpUseVirtualClock(1000);

@@ -31,10 +31,10 @@ void TypedCharacterToRepaint(benchmark::State& state, DWORD style, bool compose)
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = "EditBenchParent";
   RegisterClassA(&wc);
-  HWND parent = CreateWindowExA(0, "EditBenchParent", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 120, nullptr,
-                                nullptr, nullptr, nullptr);
-  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 10,
-                              10, 300, 24, parent, nullptr, nullptr, nullptr);
+  HWND parent = CreateWindowExA(0, "EditBenchParent", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 120, nullptr, nullptr,
+                                nullptr, nullptr);
+  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 10, 10, 300,
+                              24, parent, nullptr, nullptr, nullptr);
   SetFocus(edit);
   Pump();
   int typed = 0;

@@ -36,8 +36,8 @@ class ScopedWipe {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUnlockDlg, CxDialog)
-ON_BN_CLICKED(kOkId, OnUnlock)
-ON_BN_CLICKED(kKeyboardId, OnKeyboard)
+  ON_BN_CLICKED(kOkId, OnUnlock)
+  ON_BN_CLICKED(kKeyboardId, OnKeyboard)
 END_MESSAGE_MAP()
 
 CUnlockDlg::CUnlockDlg(CWnd* pParentWnd) : CxDialog(kTemplateId, pParentWnd), m_loginInfo{} {}

@@ -30,16 +30,16 @@ class CUnlockDlg : public CxDialog {
 
   DECLARE_MESSAGE_MAP()
 
-  CxStatic m_stPrompt;       // 1104
-  CeqButton m_btnKeyboard;   // 1103
-  CxButton m_btnOK;          // 1102
-  CxEdit m_edPassword;       // 1101
+  CxStatic m_stPrompt;      // 1104
+  CeqButton m_btnKeyboard;  // 1103
+  CxButton m_btnOK;         // 1102
+  CxEdit m_edPassword;      // 1101
 
  private:
   // Fetches the login record and compares the whole typed text with the whole stored password.
   // Both secrets are wiped before it returns, also when it throws.
   bool PasswordMatches();
 
-  CBitmap m_bmpKeyboard;  // host bitmap 232 on the keyboard button; owned here
+  CBitmap m_bmpKeyboard;                            // host bitmap 232 on the keyboard button; owned here
   char m_loginInfo[hostmodules::kLoginRecordSize];  // filled by "_GetLoginInfo", wiped after use
 };

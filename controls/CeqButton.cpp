@@ -62,8 +62,8 @@ void CeqButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     HDC memory = ::CreateCompatibleDC(nullptr);
     if (!memory) return;
     if (HGDIOBJ previous = ::SelectObject(memory, m_hBitmap)) {
-      ::StretchBlt(hDC, rcItem.left, rcItem.top, rcItem.right - rcItem.left + 1, rcItem.bottom - rcItem.top + 1,
-                   memory, 0, 0, m_nBitmapWidth, m_nBitmapHeight, m_dwRop);
+      ::StretchBlt(hDC, rcItem.left, rcItem.top, rcItem.right - rcItem.left + 1, rcItem.bottom - rcItem.top + 1, memory,
+                   0, 0, m_nBitmapWidth, m_nBitmapHeight, m_dwRop);
       ::SelectObject(memory, previous);
     }
     ::DeleteDC(memory);

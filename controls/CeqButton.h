@@ -35,14 +35,14 @@ class CeqButton : public CButton {
 
   DECLARE_MESSAGE_MAP()
 
-  HBITMAP m_hBitmap;           // stretched over the face; NULL: the window text instead
-  WORD m_nBitmapWidth;         // source area, from the bitmap's left edge
-  WORD m_nBitmapHeight;        // source area, from the bitmap's top edge
-  WORD m_bFlat;                // 0: frame drawn; otherwise none
-  BOOL m_bSelected;            // latched down
-  DWORD m_dwRop;               // raster operation for the bitmap
-  COLORREF m_crSelectedText;   // text colour while latched down
-  COLORREF m_crText;           // text colour otherwise
-  HCURSOR m_hHoverCursor;      // cursor while the pointer is over the button
-  HCURSOR m_hOldCursor;        // the cursor the hover cursor last replaced, to put back
+  HBITMAP m_hBitmap;          // stretched over the face; NULL: the window text instead
+  WORD m_nBitmapWidth;        // source area, from the bitmap's left edge
+  WORD m_nBitmapHeight;       // source area, from the bitmap's top edge
+  WORD m_bFlat;               // 0: frame drawn; otherwise none
+  BOOL m_bSelected;           // latched down
+  DWORD m_dwRop;              // raster operation for the bitmap
+  COLORREF m_crSelectedText;  // text colour while latched down
+  COLORREF m_crText;          // text colour otherwise
+  HCURSOR m_hHoverCursor;     // cursor while the pointer is over the button
+  HCURSOR m_hOldCursor;       // the cursor the hover cursor last replaced, to put back
 };

@@ -137,7 +137,7 @@ class LightSteps {
     uint32_t state;
   };
   struct Channel {
-    uint32_t state = 0;  // at first
+    uint32_t state = 0;           // at first
     Change changes[2 * 256 + 1];  // room for the end
     int count = 0;
   };

@@ -5,8 +5,8 @@
 IMPLEMENT_DYNAMIC(CxComboBox, CComboBox)
 
 BEGIN_MESSAGE_MAP(CxComboBox, CComboBox)
-ON_WM_CREATE()
-ON_WM_DESTROY()
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CxComboBox::~CxComboBox() {

@@ -20,7 +20,7 @@ HBRUSH ColourLabel(CDC* pDC, Label* pLabel, HBRUSH hBackground) {
 IMPLEMENT_DYNAMIC(CxDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(CxDialog, CDialog)
-ON_WM_CTLCOLOR()
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CxDialog::CxDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -55,10 +55,8 @@ HBRUSH CxDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   }
   if (pWnd->IsKindOf(RUNTIME_CLASS(CxStaticGroup)))
     return ColourLabel(pDC, static_cast<CxStaticGroup*>(pWnd), hBackground);
-  if (pWnd->IsKindOf(RUNTIME_CLASS(CxCheckBox)))
-    return ColourLabel(pDC, static_cast<CxCheckBox*>(pWnd), hBackground);
-  if (pWnd->IsKindOf(RUNTIME_CLASS(CxRadioBox)))
-    return ColourLabel(pDC, static_cast<CxRadioBox*>(pWnd), hBackground);
+  if (pWnd->IsKindOf(RUNTIME_CLASS(CxCheckBox))) return ColourLabel(pDC, static_cast<CxCheckBox*>(pWnd), hBackground);
+  if (pWnd->IsKindOf(RUNTIME_CLASS(CxRadioBox))) return ColourLabel(pDC, static_cast<CxRadioBox*>(pWnd), hBackground);
   return hBase;
 }
 

@@ -159,8 +159,7 @@ const char* CxEdit::FormatDouble(double d) {
 BOOL CxEdit::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* pHdr = reinterpret_cast<const NMHDR*>(lParam);
   if (!pHdr) return FALSE;
-  if (!m_pSpin || !m_pSpin->m_hWnd || pHdr->hwndFrom != m_pSpin->m_hWnd)
-    return CWnd::OnNotify(wParam, lParam, pResult);
+  if (!m_pSpin || !m_pSpin->m_hWnd || pHdr->hwndFrom != m_pSpin->m_hWnd) return CWnd::OnNotify(wParam, lParam, pResult);
 
   char text[kTextMax] = {};
   GetWindowText(text, kTextMax);

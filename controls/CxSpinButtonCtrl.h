@@ -23,10 +23,10 @@ class CxSpinButtonCtrl : public CSpinButtonCtrl {
   // +1 while the upper half is held, -1 while the lower half is, 0 otherwise.
   int GetDirection() const;
 
-  WORD m_nTimerId;      // the repeat timer running on the window; 0 for none
-  int m_nDirection;     // +1 upper half pressed, -1 lower half, 0 released
-  int m_nPressValueA;   // ID of the timer that waits for the first repeat (set at each press)
-  int m_nPressValueB;   // ID of the timer that repeats after it (set at each press)
+  WORD m_nTimerId;     // the repeat timer running on the window; 0 for none
+  int m_nDirection;    // +1 upper half pressed, -1 lower half, 0 released
+  int m_nPressValueA;  // ID of the timer that waits for the first repeat (set at each press)
+  int m_nPressValueB;  // ID of the timer that repeats after it (set at each press)
 
  protected:
   afx_msg void OnDestroy();

@@ -21,9 +21,9 @@ COLORREF Darker(COLORREF clr, int nDarker) {
 IMPLEMENT_DYNAMIC(CxTabCtrl, CTabCtrl)
 
 BEGIN_MESSAGE_MAP(CxTabCtrl, CTabCtrl)
-ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CxTabCtrl::CxTabCtrl() : m_pPages{}, m_crBk(kDialogBackground) {}
@@ -39,9 +39,7 @@ void CxTabCtrl::RemovePage(int nSlot) {
   if (nSlot >= 0 && nSlot < kMaxPages) m_pPages[nSlot] = nullptr;
 }
 
-CWnd* CxTabCtrl::GetPage(int nSlot) const {
-  return nSlot >= 0 && nSlot < kMaxPages ? m_pPages[nSlot] : nullptr;
-}
+CWnd* CxTabCtrl::GetPage(int nSlot) const { return nSlot >= 0 && nSlot < kMaxPages ? m_pPages[nSlot] : nullptr; }
 
 void CxTabCtrl::SetBkColor(COLORREF crBk) {
   m_crBk = crBk;
@@ -117,8 +115,8 @@ void CxTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   ::FillRect(hDC, &rect, face);
   ::DeleteObject(face);
 
-  HFONT hBase = m_font.m_hObject ? static_cast<HFONT>(m_font.m_hObject)
-                                 : reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  HFONT hBase =
+      m_font.m_hObject ? static_cast<HFONT>(m_font.m_hObject) : reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
   if (!hBase) hBase = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   LOGFONT lf{};
   ::GetObjectA(hBase, sizeof(LOGFONT), &lf);

@@ -42,9 +42,13 @@ constexpr DWORD kStartTick = 0xFFFF0000u;
 // Names that travel on the bus: the host's modules, the plug-in's name and its commands, and the
 // commands that the plug-in sends to the host.
 constexpr const char* kNames[] = {
-    "_Veilpane",      "_FrameWindow",  "_GlobalData",     "_Interface",           "_CreateDllLink",
-    "_Initialize",    "_Terminate",    "_QueryVeilpane",  "_SetLockTime",         "_ResetLockTime",
-    "_UnVeilpane",    "_GetLoginInfo", "_CallRandomKeyBoard", "",
+    "_Veilpane",           "_FrameWindow",
+    "_GlobalData",         "_Interface",
+    "_CreateDllLink",      "_Initialize",
+    "_Terminate",          "_QueryVeilpane",
+    "_SetLockTime",        "_ResetLockTime",
+    "_UnVeilpane",         "_GetLoginInfo",
+    "_CallRandomKeyBoard", "",
 };
 
 constexpr size_t kMaxOperations = 24;
@@ -85,7 +89,8 @@ const Plugin& Setup() {
       std::abort();
     }
     auto* p = new Plugin;
-    p->doTransfer = reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
+    p->doTransfer =
+        reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
     p->saTransfer =
         reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "SADoDataTransfer")));
     if (!p->doTransfer || !p->saTransfer) Fail("the plug-in does not export both bus entry points");
@@ -131,7 +136,8 @@ std::optional<std::string> ConsumeName(FuzzedDataProvider& in) {
       const uint32_t flips = in.ConsumeIntegral<uint32_t>();
       for (size_t i = 0; i < s.size(); ++i)
         if (std::isalpha(static_cast<unsigned char>(s[i])) && (flips >> (i % 32)) & 1u)
-          s[i] = static_cast<char>(std::islower(static_cast<unsigned char>(s[i])) ? std::toupper(s[i]) : std::tolower(s[i]));
+          s[i] = static_cast<char>(std::islower(static_cast<unsigned char>(s[i])) ? std::toupper(s[i])
+                                                                                  : std::tolower(s[i]));
       return s;
     }
     case 6: {
@@ -307,9 +313,9 @@ void BusCall(FuzzedDataProvider& in, const Plugin& plugin) {
 
   if (starve) VpFailGlobalAlloc(skip, fail);
   PFN_DATA_TRANSFER entry = standAlone ? plugin.saTransfer : plugin.doTransfer;
-  const int rc = entry(module ? module->c_str() : nullptr, function ? function->c_str() : nullptr, params.get(),
-                       result ? result->data() : nullptr, extra, error ? error->data() : nullptr,
-                       error ? error->size() : 0);
+  const int rc =
+      entry(module ? module->c_str() : nullptr, function ? function->c_str() : nullptr, params.get(),
+            result ? result->data() : nullptr, extra, error ? error->data() : nullptr, error ? error->size() : 0);
   VpFailGlobalAlloc(0, 0);
   if (rc != 0 && rc != 1) Fail("a bus entry returned neither 0 nor 1");
   if (result) result->Check("result");

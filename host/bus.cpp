@@ -46,8 +46,7 @@ const Bus::Module* Bus::Find(const char* name) const {
 
 std::string Bus::Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, std::string& error) {
   CParamList params(10);
-  const bool built = params.Add(kInterfaceName) &&
-                     params.AddLong(reinterpret_cast<long>(&Bus::DoDataTransfer)) &&
+  const bool built = params.Add(kInterfaceName) && params.AddLong(reinterpret_cast<long>(&Bus::DoDataTransfer)) &&
                      params.AddLong(reinterpret_cast<long>(&Bus::SADoDataTransfer)) && params.Add(kBusVersion);
   if (!built) {
     error = "out of memory while building the handshake";
@@ -56,7 +55,8 @@ std::string Bus::Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer
   char result[kBusResultSize] = {};
   char reason[kBusResultSize] = {};
   if (!doTransfer("", kBusCreateDllLink, &params, result, 0, reason, sizeof reason)) {
-    error = reason[0] ? "the plug-in refused the handshake: " + DisplayText(reason) : "the plug-in refused the handshake";
+    error =
+        reason[0] ? "the plug-in refused the handshake: " + DisplayText(reason) : "the plug-in refused the handshake";
     return {};
   }
   result[sizeof result - 1] = '\0';
@@ -109,8 +109,8 @@ int Bus::Deliver(bool standAlone, const char* pszModule, const char* pszFunction
   return entry ? entry(pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen) : 0;
 }
 
-int WINAPI Bus::DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
-                               char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
+int WINAPI Bus::DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList, char* pszResult,
+                               DWORD dwExtra, char* pszError, int nErrorLen) {
   try {
     return Instance().Deliver(false, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen);
   } catch (...) {

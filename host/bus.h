@@ -17,8 +17,7 @@ class Bus {
   static Bus& Instance();
 
   // A host module's name cannot be taken by a plug-in in the handshake.
-  void Register(const std::string& name, PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer,
-                bool hostModule);
+  void Register(const std::string& name, PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, bool hostModule);
   void Unregister(const std::string& name);
   bool Has(const std::string& name) const;
 
@@ -47,8 +46,8 @@ class Bus {
     bool hostModule;
   };
 
-  int Deliver(bool standAlone, const char* pszModule, const char* pszFunction, CParamList* pParamList,
-              char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
+  int Deliver(bool standAlone, const char* pszModule, const char* pszFunction, CParamList* pParamList, char* pszResult,
+              DWORD dwExtra, char* pszError, int nErrorLen);
   const Module* Find(const char* name) const;
   void TraceCall(const char* module, const char* function, const CParamList* params) const;
 

@@ -184,8 +184,8 @@ void FrameModule::LiftVeil() {
   veil_ = nullptr;
   DestroyWindow(veil);
   if (!frame_) return;
-  HWND target = focusBeforeVeil_ && IsWindow(focusBeforeVeil_) && IsChild(frame_, focusBeforeVeil_) ? focusBeforeVeil_
-                                                                                                     : notes_;
+  HWND target =
+      focusBeforeVeil_ && IsWindow(focusBeforeVeil_) && IsChild(frame_, focusBeforeVeil_) ? focusBeforeVeil_ : notes_;
   focusBeforeVeil_ = nullptr;
   SetActiveWindow(frame_);
   SetFocus(target);

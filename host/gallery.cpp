@@ -38,8 +38,7 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"BUTTON", "Check", kGalleryCheck, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 10, 104, 70, 12},
     {"BUTTON", "Highlighted", kGalleryCheckHighlighted, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 86, 104, 76, 12},
     {"BUTTON", "Radio", kGalleryRadio, kChild | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 170, 104, 70, 12},
-    {"BUTTON", "Highlighted", kGalleryRadioHighlighted, kChild | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 246, 104, 80,
-     12},
+    {"BUTTON", "Highlighted", kGalleryRadioHighlighted, kChild | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 246, 104, 80, 12},
     {"BUTTON", "CxEdit: password, whole number, decimal", kGalleryGroupEdit, kChild | BS_GROUPBOX, 0, 4, 124, 332, 32},
     {"EDIT", "", kGalleryPassword, kChild | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, 10, 137, 80, 13},
     {"EDIT", "", kGalleryWhole, kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 110, 137, 70, 13},
@@ -86,7 +85,7 @@ void GalleryLookButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 }
 
 BEGIN_MESSAGE_MAP(GalleryPage, CWnd)
-ON_WM_PAINT()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 void GalleryPage::OnPaint() {
@@ -105,8 +104,7 @@ void GalleryPage::OnPaint() {
 }
 
 GalleryDialog::GalleryDialog() : CxDialog(kGalleryTemplate, nullptr) {
-  VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kGalleryTemplate), &kTemplate,
-                sizeof kTemplate);
+  VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kGalleryTemplate), &kTemplate, sizeof kTemplate);
 }
 
 GalleryDialog::~GalleryDialog() {

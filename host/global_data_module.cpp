@@ -51,8 +51,8 @@ void GlobalDataModule::Register() { Bus::Instance().Register(kName, &DoDataTrans
 
 void GlobalDataModule::Unregister() { Bus::Instance().Unregister(kName); }
 
-int WINAPI GlobalDataModule::DoDataTransfer(const char*, const char* pszFunction, CParamList* pParamList, char*,
-                                            DWORD, char* pszError, int nErrorLen) {
+int WINAPI GlobalDataModule::DoDataTransfer(const char*, const char* pszFunction, CParamList* pParamList, char*, DWORD,
+                                            char* pszError, int nErrorLen) {
   try {
     if (pszFunction && std::strcmp(pszFunction, hostmodules::kGetLoginInfo) == 0)
       return GetLoginInfo(pParamList, pszError, nErrorLen);

@@ -122,7 +122,8 @@ class HostScriptVerbs {
   bool Expect(const std::string& text) {
     for (size_t i = next_; i < calls_.size(); ++i) {
       const std::string& call = calls_[i];
-      if (call == text || (call.size() > text.size() && call.compare(0, text.size(), text) == 0 && call[text.size()] == ' ')) {
+      if (call == text ||
+          (call.size() > text.size() && call.compare(0, text.size(), text) == 0 && call[text.size()] == ' ')) {
         next_ = i + 1;
         return true;
       }

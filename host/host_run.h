@@ -17,12 +17,12 @@ struct HostOptions {
   std::string pluginPath;          // empty: the built libveilpane.so
   std::string timeout = "300000";  // decimal milliseconds for "_Initialize"
   bool trace = false;
-  std::string scriptPath;          // empty: real time until Ctrl+C (or the window is closed)
-  bool demo = false;               // the built-in demonstration instead of a script
-  std::string outDir = ".";        // where the demonstration writes its pictures
+  std::string scriptPath;                        // empty: real time until Ctrl+C (or the window is closed)
+  bool demo = false;                             // the built-in demonstration instead of a script
+  std::string outDir = ".";                      // where the demonstration writes its pictures
   DisplayChoice display = DisplayChoice::kAuto;  // scripted runs are always headless
-  DWORD startTick = 0;             // virtual clock start for scripted runs
-  std::string operatorName;        // the login dialog's first name; unused once logged in
+  DWORD startTick = 0;                           // virtual clock start for scripted runs
+  std::string operatorName;                      // the login dialog's first name; unused once logged in
 };
 
 // Returns the process exit code; problems are reported on stderr in one line each. When no

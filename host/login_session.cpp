@@ -53,8 +53,9 @@ bool LoginSession::LogInUtf8(const char* name, const char* utf8Password, std::st
   bool ok = false;
   const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8Password, -1, wide, kMaxPassword + 2);
   if (units <= 0) {
-    error = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? "the password is longer than " + std::to_string(kMaxPassword) + " bytes"
-                                                        : std::string("the password is not UTF-8");
+    error = GetLastError() == ERROR_INSUFFICIENT_BUFFER
+                ? "the password is longer than " + std::to_string(kMaxPassword) + " bytes"
+                : std::string("the password is not UTF-8");
   } else {
     BOOL lossy = FALSE;
     const int bytes = WideCharToMultiByte(936, 0, wide, -1, gbk, sizeof gbk, nullptr, &lossy);

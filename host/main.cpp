@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
       if (!value(options.outDir) || options.outDir.empty() || options.outDir.find_first_of("\r\n") != std::string::npos)
         return UsageError("--out needs a directory");
     } else if (arg == "--operator") {
-      if (!value(options.operatorName) || options.operatorName.empty())
-        return UsageError("--operator needs a name");
+      if (!value(options.operatorName) || options.operatorName.empty()) return UsageError("--operator needs a name");
       operatorGiven = true;
     } else if (arg == "--gallery") {
       gallery = true;
@@ -123,7 +122,8 @@ int main(int argc, char** argv) {
   }
   if (!options.scriptPath.empty() && options.display == host::DisplayChoice::kSdl)
     return UsageError("--script runs headless in virtual time; it does not take --display sdl");
-  if (options.demo && !options.scriptPath.empty()) return UsageError("--demo plays its own script; it does not take --script");
+  if (options.demo && !options.scriptPath.empty())
+    return UsageError("--demo plays its own script; it does not take --script");
   if (options.demo && options.display == host::DisplayChoice::kSdl)
     return UsageError("--demo runs headless in virtual time; it does not take --display sdl");
   if (options.demo && (passwordStdin || operatorGiven))

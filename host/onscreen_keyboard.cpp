@@ -163,13 +163,13 @@ class OnScreenKeyboard::KeyWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(OnScreenKeyboard::KeyWnd, CWnd)
-ON_WM_PAINT()
-ON_WM_MOUSEACTIVATE()
-ON_WM_LBUTTONDOWN()
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONUP()
-ON_WM_CAPTURECHANGED()
-ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_MOUSEACTIVATE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_CAPTURECHANGED()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 OnScreenKeyboard::OnScreenKeyboard()
@@ -242,7 +242,8 @@ void OnScreenKeyboard::Shuffle() {
     const std::uint32_t bound = static_cast<std::uint32_t>(i + 1);
     const std::uint32_t reject = static_cast<std::uint32_t>(0x100000000ull % bound);
     std::uint32_t draw;
-    do draw = static_cast<std::uint32_t>(m_rng()); while (draw < reject);
+    do draw = static_cast<std::uint32_t>(m_rng());
+    while (draw < reject);
     std::swap(order[i], order[draw % bound]);
   }
   m_keys.clear();
@@ -296,10 +297,14 @@ std::string OnScreenKeyboard::Label(const Key& key) const {
   switch (key.action) {
     case Action::kChar:
       return std::string(1, m_bUpper ? key.ch : static_cast<char>(std::tolower(static_cast<unsigned char>(key.ch))));
-    case Action::kShift: return "Shift";
-    case Action::kBackspace: return "Backspace";
-    case Action::kClear: return "Clear";
-    case Action::kClose: return "Close";
+    case Action::kShift:
+      return "Shift";
+    case Action::kBackspace:
+      return "Backspace";
+    case Action::kClear:
+      return "Clear";
+    case Action::kClose:
+      return "Close";
   }
   return std::string();
 }
@@ -337,9 +342,14 @@ void OnScreenKeyboard::Press(Key key) {
       m_bUpper = !m_bUpper;
       m_pWnd->Invalidate(FALSE);
       break;
-    case Action::kBackspace: pEdit->SendMessage(WM_CHAR, VK_BACK, 1); break;
-    case Action::kClear: pEdit->SetWindowText(""); break;
-    case Action::kClose: break;
+    case Action::kBackspace:
+      pEdit->SendMessage(WM_CHAR, VK_BACK, 1);
+      break;
+    case Action::kClear:
+      pEdit->SetWindowText("");
+      break;
+    case Action::kClose:
+      break;
   }
 }
 

@@ -22,8 +22,8 @@ constexpr short kButtonWidth = 50;
 
 const DLGITEMTEMPLATEA kUnlockItems[] = {
     {"STATIC", "", kUnlockPromptId, WS_VISIBLE | SS_LEFT, 0, kMargin, 10, kClientWidth - 2 * kMargin, 10},
-    {"EDIT", "", kUnlockPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, kMargin,
-     24, kEditWidth, kRowHeight},
+    {"EDIT", "", kUnlockPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, kMargin, 24,
+     kEditWidth, kRowHeight},
     {"BUTTON", gbk::kHostKeyboardButton, kUnlockKeyboardId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
      kMargin + kEditWidth + 4, 24, kKeyboardWidth, kRowHeight},
     {"BUTTON", gbk::kHostUnlockButton, kUnlockOkId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
@@ -45,22 +45,10 @@ const DLGTEMPLATEA kUnlockTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MO
 // The keyboard pictogram: '.' white (lets the button's face show through SRCAND), '#' the outline,
 // 'k' the keys.
 constexpr const char* kPictogram[kKeyboardBitmapHeight] = {
-    "......................",
-    "......................",
-    "..##################..",
-    "..#................#..",
-    "..#.kk.kk.kk.kk.kk.#..",
-    "..#.kk.kk.kk.kk.kk.#..",
-    "..#................#..",
-    "..#...kk.kk.kk.kk..#..",
-    "..#...kk.kk.kk.kk..#..",
-    "..#................#..",
-    "..#...kkkkkkkkkk...#..",
-    "..#...kkkkkkkkkk...#..",
-    "..#................#..",
-    "..##################..",
-    "......................",
-    "......................",
+    "......................", "......................", "..##################..", "..#................#..",
+    "..#.kk.kk.kk.kk.kk.#..", "..#.kk.kk.kk.kk.kk.#..", "..#................#..", "..#...kk.kk.kk.kk..#..",
+    "..#...kk.kk.kk.kk..#..", "..#................#..", "..#...kkkkkkkkkk...#..", "..#...kkkkkkkkkk...#..",
+    "..#................#..", "..##################..", "......................", "......................",
 };
 
 constexpr size_t kRowBytes = (kKeyboardBitmapWidth * 3 + 3) / 4 * 4;

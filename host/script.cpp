@@ -187,12 +187,13 @@ ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize) {
   verbs.Add("click-control", ClickControl);
   verbs.AddText("type", Type);
   verbs.AddText("snapshot", Snapshot);
-  verbs.Add("timeout", [reinitialize](const std::vector<std::string>& args, std::string& error)
-                -> std::optional<ScriptAction> {
-    long long ms = 0;
-    if (!ExpectArgs(args, 1, "MS", error) || !Number(args[0], -1, 0xFFFFFFFFll, ms, error)) return std::nullopt;
-    return [reinitialize, ms](ScriptRunner&) { reinitialize(static_cast<long>(ms)); };
-  });
+  verbs.Add("timeout",
+            [reinitialize](const std::vector<std::string>& args, std::string& error) -> std::optional<ScriptAction> {
+              long long ms = 0;
+              if (!ExpectArgs(args, 1, "MS", error) || !Number(args[0], -1, 0xFFFFFFFFll, ms, error))
+                return std::nullopt;
+              return [reinitialize, ms](ScriptRunner&) { reinitialize(static_cast<long>(ms)); };
+            });
   return verbs;
 }
 
@@ -291,8 +292,7 @@ BOOL ScriptRunner::Step() {
       // Jump to the next timer inside the wait, or to its end.
       DWORD due = 0;
       DWORD target = waitUntil_;
-      if (VpGetNextTimerDue(&due) && static_cast<int32_t>(due - now) > 0 &&
-          static_cast<int32_t>(due - waitUntil_) < 0)
+      if (VpGetNextTimerDue(&due) && static_cast<int32_t>(due - now) > 0 && static_cast<int32_t>(due - waitUntil_) < 0)
         target = due;
       VpAdvanceClock(target - now);
       return TRUE;

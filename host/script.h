@@ -58,8 +58,7 @@ struct ScriptStep {
 };
 
 // Parses the whole script before anything runs. False with "line N: ..." in error.
-bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps,
-                 std::string& error);
+bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps, std::string& error);
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Moves the mouse to the screen point, then presses and releases the left button.

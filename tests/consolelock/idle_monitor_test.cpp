@@ -90,7 +90,8 @@ TEST_F(IdleMonitorTest, HooksPassInputOnToOlderHooks) {
   static int seen = 0;
   seen = 0;
   HHOOK older = SetWindowsHookExA(
-      WH_KEYBOARD, [](int code, WPARAM w, LPARAM l) -> LRESULT {
+      WH_KEYBOARD,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
         ++seen;
         return CallNextHookEx(nullptr, code, w, l);
       },
@@ -150,8 +151,8 @@ TEST_F(IdleMonitorTest, InitializeWithoutATimeoutKeepsTheCurrentOne) {
 TEST_F(IdleMonitorTest, UnlinkedMonitorRunsWithoutReachingAnyone) {
   CParamList unlink(10);
   for (const char* e : {"_TestBus", "0", "0", "1"}) unlink.Add(e);
-  auto doTransfer = reinterpret_cast<PFN_DATA_TRANSFER>(
-      reinterpret_cast<void*>(GetProcAddress(harness_.module(), "DoDataTransfer")));
+  auto doTransfer =
+      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(harness_.module(), "DoDataTransfer")));
   ASSERT_EQ(doTransfer("_Veilpane", "_CreateDllLink", &unlink, nullptr, 0, nullptr, 0), 1);
   Start("2000");
   harness_.RunFor(5000);
@@ -169,9 +170,8 @@ TEST_F(IdleMonitorWrapTest, IdleTimeIsRightAcrossTheTickCountWrap) {
   harness_.RunFor(5000);
   EXPECT_LT(GetTickCount(), 0x1000u) << "the clock wrapped";
   EXPECT_EQ(harness_.TakeCalls(),
-            (Calls{"_FrameWindow _SetLockTime 1000", "_FrameWindow _SetLockTime 2000",
-                   "_FrameWindow _SetLockTime 3000", "_FrameWindow _SetLockTime 4000",
-                   "_FrameWindow _SetLockTime 5000"}));
+            (Calls{"_FrameWindow _SetLockTime 1000", "_FrameWindow _SetLockTime 2000", "_FrameWindow _SetLockTime 3000",
+                   "_FrameWindow _SetLockTime 4000", "_FrameWindow _SetLockTime 5000"}));
   harness_.RunFor(1000);
   EXPECT_EQ(harness_.TakeCalls(), (Calls{"_FrameWindow _Veilpane"}));
 }

@@ -59,8 +59,8 @@ TEST_F(LockCommandTest, EscapeRestartsTheIdleClockToo) {
   EXPECT_EQ(Lock(), 1);
   EXPECT_TRUE(harness_.calls.empty());
   harness_.RunFor(2000);
-  EXPECT_EQ(harness_.TakeCalls(), (Calls{"_FrameWindow _ResetLockTime", "_FrameWindow _SetLockTime 1000",
-                                         "_FrameWindow _SetLockTime 2000"}));
+  EXPECT_EQ(harness_.TakeCalls(),
+            (Calls{"_FrameWindow _ResetLockTime", "_FrameWindow _SetLockTime 1000", "_FrameWindow _SetLockTime 2000"}));
 }
 
 TEST_F(LockCommandTest, LockCommandWhileTheDialogIsOpenReturnsAtOnce) {

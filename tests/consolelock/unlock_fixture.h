@@ -23,10 +23,10 @@
 namespace unlock_testing {
 
 // GBK texts the dialog shows.
-inline const std::string kPrompt = "\xCA\xE4\xC8\xEB\xBD\xE2\xC6\xC1\xC3\xDC\xC2\xEB";       // "输入解屏密码"
+inline const std::string kPrompt = "\xCA\xE4\xC8\xEB\xBD\xE2\xC6\xC1\xC3\xDC\xC2\xEB";         // "输入解屏密码"
 inline const std::string kWrongPassword = "\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xB4\xED\xCE\xF3";  // "输入密码错误"
-inline const std::string kNotice = "\xCC\xE1\xCA\xBE";                                       // "提示"
-inline const std::string kCaption = "\xC6\xC1\xC4\xBB\xCB\xF8\xB6\xA8";                      // "屏幕锁定"
+inline const std::string kNotice = "\xCC\xE1\xCA\xBE";                                         // "提示"
+inline const std::string kCaption = "\xC6\xC1\xC4\xBB\xCB\xF8\xB6\xA8";                        // "屏幕锁定"
 
 struct LiveCounts {
   LONG windows, gdi, timers, hooks;

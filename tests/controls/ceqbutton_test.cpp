@@ -322,8 +322,8 @@ TEST_F(CeqButtonTest, ManyPaintsLeaveNoGdiObjectBehind) {
     HBITMAP bitmap;
     BOOL selected;
   };
-  const Look looks[] = {{1, nullptr, FALSE}, {0, nullptr, FALSE}, {0, nullptr, TRUE}, {1, source, FALSE},
-                        {0, source, TRUE}};
+  const Look looks[] = {
+      {1, nullptr, FALSE}, {0, nullptr, FALSE}, {0, nullptr, TRUE}, {1, source, FALSE}, {0, source, TRUE}};
   std::vector<LONG> before;
   for (DWORD type : types) before.push_back(VpLiveGdiObjectCount(type));
   for (const Look& look : looks) {

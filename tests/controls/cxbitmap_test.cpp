@@ -192,7 +192,7 @@ std::vector<ShadeCase> ShadeCases() {
   std::vector<ShadeCase> cases;
   std::mt19937 random(20240611);
   auto in = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  const Through ways[] = {Through::Operation, Through::ClipBox,    Through::Viewport,
+  const Through ways[] = {Through::Operation,       Through::ClipBox,    Through::Viewport,
                           Through::ClipAndViewport, Through::ClipRegion, Through::Monochrome};
   for (int i = 0; i < 240; ++i) {
     ShadeCase c{};
@@ -318,16 +318,19 @@ const std::vector<std::pair<const char*, std::function<void(CxBitmap&)>>>& Opera
   static const std::vector<std::pair<const char*, std::function<void(CxBitmap&)>>> operations = {
       {"Fill", [](CxBitmap& b) { b.Fill(0x00C8D0D4); }},
       {"DrawRadialShade", [](CxBitmap& b) { b.DrawRadialShade(kShade, 37, -109, 132); }},
-      {"Draw3dRect", [](CxBitmap& b) {
+      {"Draw3dRect",
+       [](CxBitmap& b) {
          const RECT rect{0, 0, 75, 23};
          b.Draw3dRect(&rect, 0x00808080, RGB(0, 0, 0));
        }},
-      {"DrawMaskedText black", [](CxBitmap& b) {
+      {"DrawMaskedText black",
+       [](CxBitmap& b) {
          LOGFONT lf{};
          lf.lfHeight = -12;
          b.DrawMaskedText("OK", RECT{0, 0, 75, 23}, lf, RGB(0, 0, 0), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
        }},
-      {"DrawMaskedText coloured", [](CxBitmap& b) {
+      {"DrawMaskedText coloured",
+       [](CxBitmap& b) {
          LOGFONT lf{};
          lf.lfHeight = -12;
          b.DrawMaskedText("OK", RECT{0, 0, 75, 23}, lf, RGB(255, 255, 255), DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -61,7 +61,11 @@ struct TextCase {
 };
 
 const TextCase kCases[] = {
-    {"black caption: the AND pass alone", "OK", {0, 0, kWidth, kHeight}, kBlack, DT_CENTER | DT_VCENTER | DT_SINGLELINE},
+    {"black caption: the AND pass alone",
+     "OK",
+     {0, 0, kWidth, kHeight},
+     kBlack,
+     DT_CENTER | DT_VCENTER | DT_SINGLELINE},
     {"white caption", "OK", {0, 0, kWidth, kHeight}, kWhite, DT_CENTER | DT_VCENTER | DT_SINGLELINE},
     {"GBK caption in red", kQueDing, {0, 0, kWidth, kHeight}, RGB(255, 0, 0), DT_CENTER | DT_VCENTER | DT_SINGLELINE},
     {"two centred lines", "Line one\nLine two", {0, 0, kWidth, kHeight}, RGB(0, 0, 255), DT_CENTER | DT_VCENTER},
@@ -82,8 +86,8 @@ TEST(CxBitmapMaskedText, GlyphsTakeTheColourAndTheRestKeepsItsPixels) {
     bitmap.DrawMaskedText(c.text, c.rect, lf, c.clr, c.format);
 
     const std::vector<COLORREF> mask = TextPicture(c.text, c.rect, lf, kBlack, kWhite, c.format);
-    const std::vector<COLORREF> colour =
-        c.clr == kBlack ? std::vector<COLORREF>(mask.size(), kBlack) : TextPicture(c.text, c.rect, lf, c.clr, kBlack, c.format);
+    const std::vector<COLORREF> colour = c.clr == kBlack ? std::vector<COLORREF>(mask.size(), kBlack)
+                                                         : TextPicture(c.text, c.rect, lf, c.clr, kBlack, c.format);
     const std::vector<COLORREF> now = picture::Read(bitmap);
     std::vector<COLORREF> expected;
     int glyphPixels = 0, glyphsNotInColour = 0, changedOutside = 0;

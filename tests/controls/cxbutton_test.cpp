@@ -87,10 +87,14 @@ enum class Look { kNormal, kHover, kPressed, kDisabled };
 
 const char* NameOf(Look look) {
   switch (look) {
-    case Look::kNormal: return "normal";
-    case Look::kHover: return "hover";
-    case Look::kPressed: return "pressed";
-    case Look::kDisabled: return "disabled";
+    case Look::kNormal:
+      return "normal";
+    case Look::kHover:
+      return "hover";
+    case Look::kPressed:
+      return "pressed";
+    case Look::kDisabled:
+      return "disabled";
   }
   return "?";
 }
@@ -162,8 +166,11 @@ class CxButtonTest : public kit_test::KitTest {
   // Brings the button into a look with the cursor and the enabled state.
   void Show(Look look) {
     switch (look) {
-      case Look::kNormal: break;
-      case Look::kHover: MoveTo(10, 10); break;
+      case Look::kNormal:
+        break;
+      case Look::kHover:
+        MoveTo(10, 10);
+        break;
       case Look::kPressed:
         MoveTo(10, 10);
         LeftButton(true);
@@ -298,8 +305,8 @@ TEST_F(CxButtonTest, TheButtonsOwnFontWritesTheCaption) {
   m_button.SetFont(&font);
   Pump();
   Shot shot(m_button.m_hWnd, "font");
-  EXPECT_EQ(shot.Pixels(), Expected(Look::kNormal, "Big", DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                                    LogFontOf(font.m_hObject), false));
+  EXPECT_EQ(shot.Pixels(),
+            Expected(Look::kNormal, "Big", DT_CENTER | DT_VCENTER | DT_SINGLELINE, LogFontOf(font.m_hObject), false));
   m_button.DestroyWindow();
 }
 
@@ -316,8 +323,8 @@ TEST_F(CxButtonTest, DisabledShowsTheFaceInABlackFrameWhateverTheFlags) {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         const bool edge = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
-        const bool focusFrame = focused && (x == 3 || y == 3 || x == kWidth - 4 || y == kHeight - 4) &&
-                                x >= 3 && y >= 3 && x <= kWidth - 4 && y <= kHeight - 4;
+        const bool focusFrame = focused && (x == 3 || y == 3 || x == kWidth - 4 || y == kHeight - 4) && x >= 3 &&
+                                y >= 3 && x <= kWidth - 4 && y <= kHeight - 4;
         ASSERT_EQ(shot.At(x, y), edge || focusFrame ? kBlack : kFace) << x << "," << y;
       }
     }
@@ -482,8 +489,8 @@ TEST_F(CxButtonTest, WritesAPictureOfItsLooks) {
         Shot shot(m_button.m_hWnd, NameOf(looks[i]));
         seen[row][i] = shot.Pixels();
         picture::Canvas from(shot.Bitmap());
-        ::BitBlt(canvas.dc(), kGap + i * (kWidth + kGap), kGap + row * (kHeight + kGap), kWidth, kHeight, from.dc(),
-                 0, 0, SRCCOPY);
+        ::BitBlt(canvas.dc(), kGap + i * (kWidth + kGap), kGap + row * (kHeight + kGap), kWidth, kHeight, from.dc(), 0,
+                 0, SRCCOPY);
         LeftButton(false);
         MoveTo(-50, -20);
         m_button.DestroyWindow();
@@ -491,7 +498,8 @@ TEST_F(CxButtonTest, WritesAPictureOfItsLooks) {
     }
   }
   for (int a = 0; a < 4; ++a) {
-    for (int b = a + 1; b < 4; ++b) EXPECT_NE(seen[0][a], seen[0][b]) << NameOf(looks[a]) << " and " << NameOf(looks[b]);
+    for (int b = a + 1; b < 4; ++b)
+      EXPECT_NE(seen[0][a], seen[0][b]) << NameOf(looks[a]) << " and " << NameOf(looks[b]);
   }
   for (int i : {0, 1, 3}) EXPECT_NE(seen[0][i], seen[1][i]) << NameOf(looks[i]) << " with the focus";
   EXPECT_EQ(seen[0][2], seen[1][2]) << "a press takes the focus";

@@ -18,9 +18,10 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"COMBOBOX", "", kComboId, WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_SORT, 0, 4, 4, 100, 60},
 };
 // The dialog's font is larger than the system's, so that its line height is told apart.
-const DLGTEMPLATEA kHost = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo", "DejaVu Sans", 16, 0, kItems};
-const DLGTEMPLATEA kWithTemplateCombo = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo",
-                                        "DejaVu Sans", 16, 1, kItems};
+const DLGTEMPLATEA kHost = {
+    WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo", "DejaVu Sans", 16, 0, kItems};
+const DLGTEMPLATEA kWithTemplateCombo = {
+    WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo", "DejaVu Sans", 16, 1, kItems};
 
 class TemplateDialog : public CDialog {
  public:
@@ -51,8 +52,8 @@ class CxComboBoxTest : public kit_test::KitTest {
   }
 
   void Make(DWORD type) {
-    ASSERT_TRUE(combo_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SORT | type, CRect(10, 10, 210, 150), &host_,
-                              kComboId));
+    ASSERT_TRUE(
+        combo_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SORT | type, CRect(10, 10, 210, 150), &host_, kComboId));
   }
 
   int DialogLineHeight() {

@@ -32,7 +32,19 @@ constexpr COLORREF kBackground = 0x00F5F3F0;
 constexpr COLORREF kNormal = 0x000000AA, kHover = 0x0000AA00;
 
 enum : WORD {
-  kEdit = 1001, kPush, kCheck, kRadio, kPlain, kMemo, kLabel, kGroup, kEq, kPlainLabel, kTab, kCombo, kSpin
+  kEdit = 1001,
+  kPush,
+  kCheck,
+  kRadio,
+  kPlain,
+  kMemo,
+  kLabel,
+  kGroup,
+  kEq,
+  kPlainLabel,
+  kTab,
+  kCombo,
+  kSpin
 };
 
 const DLGITEMTEMPLATEA kItems[] = {
@@ -50,8 +62,8 @@ const DLGITEMTEMPLATEA kItems[] = {
     {WC_TABCONTROLA, "", kTab, WS_VISIBLE, 0, 8, 104, 100, 40},
     {"COMBOBOX", "", kCombo, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 120, 104, 80, 60},
 };
-const DLGTEMPLATEA kDialog = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 220, 160, "kit", "DejaVu Sans", 9,
-                              sizeof kItems / sizeof kItems[0], kItems};
+const DLGTEMPLATEA kDialog = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0,     0, 0, 220, 160, "kit", "DejaVu Sans", 9,
+                              sizeof kItems / sizeof kItems[0],   kItems};
 
 // Kit labels and boxes with two text colours told apart.
 template <class Base>
@@ -113,10 +125,10 @@ class KitDialog : public CxDialog {
 };
 
 BEGIN_MESSAGE_MAP(KitDialog, CxDialog)
-ON_BN_CLICKED(kPush, OnPush)
-ON_BN_CLICKED(kCheck, OnCheck)
-ON_BN_CLICKED(kRadio, OnRadio)
-ON_BN_CLICKED(kEq, OnEq)
+  ON_BN_CLICKED(kPush, OnPush)
+  ON_BN_CLICKED(kCheck, OnCheck)
+  ON_BN_CLICKED(kRadio, OnRadio)
+  ON_BN_CLICKED(kEq, OnEq)
 END_MESSAGE_MAP()
 
 // What a colour request leaves on a DC and returns.
@@ -132,7 +144,8 @@ Colours Ask(HWND dialog, UINT msg, HWND child) {
   SetBkColor(dc, 0x00654321);
   SetBkMode(dc, OPAQUE);
   Colours c{};
-  c.brush = reinterpret_cast<HBRUSH>(SendMessageA(dialog, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child)));
+  c.brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(dialog, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child)));
   c.text = GetTextColor(dc);
   c.bk = GetBkColor(dc);
   c.mode = GetBkMode(dc);
@@ -430,7 +443,7 @@ class TimedDialog : public CxDialog {
 };
 
 BEGIN_MESSAGE_MAP(TimedDialog, CxDialog)
-ON_WM_TIMER()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class CountingApp : public CWinApp {

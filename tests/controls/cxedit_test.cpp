@@ -66,8 +66,8 @@ class CxEditTest : public kit_test::KitTest {
     brushes_ = VpLiveGdiObjectCount(OBJ_BRUSH);
     timers_ = VpLiveTimerCount();
     ASSERT_TRUE(parent_.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 200), nullptr, 0));
-    ASSERT_TRUE(edit_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(20, 30, 120, 54), &parent_,
-                             100));
+    ASSERT_TRUE(
+        edit_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(20, 30, 120, 54), &parent_, 100));
     Pump();
   }
 
@@ -125,8 +125,8 @@ TEST_P(CxEditFilter, TypedCharacterIsAcceptedOrDropped) {
   edit_.SetFloat(c.bFloat);
   Prepare(c.before, c.start, c.end);
   Type(c.key);
-  EXPECT_EQ(Text(), c.after) << (c.bFloat ? "decimal" : "whole") << " max " << c.dMax << " '" << c.before
-                             << "' + " << c.key;
+  EXPECT_EQ(Text(), c.after) << (c.bFloat ? "decimal" : "whole") << " max " << c.dMax << " '" << c.before << "' + "
+                             << c.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CxEditFilter,
     ::testing::Values(
         // No maximum, or one of 0 or less: every character goes in.
-        FilterCase{FALSE, 0.0, "123456", -1, -1, '7', "1234567"}, FilterCase{TRUE, 0.0, "123456", -1, -1, '7', "1234567"},
-        FilterCase{FALSE, -5.0, "999", -1, -1, '9', "9999"},
+        FilterCase{FALSE, 0.0, "123456", -1, -1, '7', "1234567"},
+        FilterCase{TRUE, 0.0, "123456", -1, -1, '7', "1234567"}, FilterCase{FALSE, -5.0, "999", -1, -1, '9', "9999"},
         // A maximum below 1 reads "0": the first digit goes in, the next does not.
         FilterCase{FALSE, 0.5, "", -1, -1, '7', "7"}, FilterCase{FALSE, 0.5, "7", -1, -1, '8', "7"},
         // 99.9: two characters as a whole number, two before the point as a decimal.
@@ -267,18 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{TRUE, 0, 2, 0.5, "2", 1, "2.00"}, StepCase{TRUE, 0, 2, 0.5, "0.3", -1, "0.30"},
                       StepCase{TRUE, 0, 2, 0.5, "abc", 1, "0.50"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, CxEditStepping,
-    ::testing::Values(
-        // A half step passes the test but changes nothing once truncated.
-        StepCase{FALSE, 0, 10, 0.5, "3", 1, "3"}, StepCase{FALSE, 0, 10, 0.5, "3", -1, "3"},
-        // Any code of 0 or less steps down; leading space is skipped.
-        StepCase{FALSE, 0, 10, 1, "5", 0, "4"}, StepCase{FALSE, 0, 10, 1, "  7 apples", 1, "8"},
-        StepCase{TRUE, -5, 5, 1.25, "-1", -1, "-2.25"},
-        // Whole numbers stay within 32 bits: an overlong number reads as the largest int, and a
-        // step past it is blocked.
-        StepCase{FALSE, -1e12, 1e12, 1, "99999999999", 1, "2147483647"},
-        StepCase{FALSE, -1e12, 1e12, 1, "-2147483648", -1, "-2147483648"}));
+INSTANTIATE_TEST_SUITE_P(EdgeCases, CxEditStepping,
+                         ::testing::Values(
+                             // A half step passes the test but changes nothing once truncated.
+                             StepCase{FALSE, 0, 10, 0.5, "3", 1, "3"}, StepCase{FALSE, 0, 10, 0.5, "3", -1, "3"},
+                             // Any code of 0 or less steps down; leading space is skipped.
+                             StepCase{FALSE, 0, 10, 1, "5", 0, "4"}, StepCase{FALSE, 0, 10, 1, "  7 apples", 1, "8"},
+                             StepCase{TRUE, -5, 5, 1.25, "-1", -1, "-2.25"},
+                             // Whole numbers stay within 32 bits: an overlong number reads as the largest int, and a
+                             // step past it is blocked.
+                             StepCase{FALSE, -1e12, 1e12, 1, "99999999999", 1, "2147483647"},
+                             StepCase{FALSE, -1e12, 1e12, 1, "-2147483648", -1, "-2147483648"}));
 
 TEST_F(CxEditTest, NotificationsFromAnotherWindowOrWithoutCompanionAreNotSteps) {
   ASSERT_TRUE(edit_.SetRange(0.0, 10.0));

@@ -40,7 +40,8 @@ class Parent : public CWnd {
 
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH hBrush = CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
-    if (Colour<CxStatic>(pDC, pWnd, RUNTIME_CLASS(CxStatic)) || Colour<CxRadioBox>(pDC, pWnd, RUNTIME_CLASS(CxRadioBox)) ||
+    if (Colour<CxStatic>(pDC, pWnd, RUNTIME_CLASS(CxStatic)) ||
+        Colour<CxRadioBox>(pDC, pWnd, RUNTIME_CLASS(CxRadioBox)) ||
         Colour<CxCheckBox>(pDC, pWnd, RUNTIME_CLASS(CxCheckBox)) ||
         Colour<CxStaticGroup>(pDC, pWnd, RUNTIME_CLASS(CxStaticGroup))) {
       ++m_nColourRequests;
@@ -156,8 +157,8 @@ TYPED_TEST(LabelTest, HighlightFollowsTheMouseWithTheCapture) {
   // Left and top edges are inside, right and bottom edges and negative coordinates outside.
   struct {
     int x, y;
-  } path[] = {{0, 0}, {50, 15}, {99, 29}, {100, 10}, {0, 0}, {50, 30}, {10, 10}, {-1, 10},
-              {10, 10}, {10, -1}, {5, 5}, {500, 500}};
+  } path[] = {{0, 0},   {50, 15}, {99, 29}, {100, 10}, {0, 0}, {50, 30},
+              {10, 10}, {-1, 10}, {10, 10}, {10, -1},  {5, 5}, {500, 500}};
   const BOOL expected[] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE, FALSE};
   for (size_t i = 0; i < std::size(path); ++i) {
     this->MoveTo(path[i].x, path[i].y);
@@ -334,9 +335,10 @@ TYPED_TEST(BoxTest, FocusHighlightsTheBoxInTheOrderOfItsHandlers) {
   EXPECT_TRUE(::GetUpdateRect(this->control_.m_hWnd, nullptr, FALSE));
   // The platform's own focus notification comes from the default processing, so the highlight
   // that it sees tells which ran first.
-  const std::vector<std::string> order = std::is_same_v<TypeParam, CxRadioBox>   ? std::vector<std::string>{"set off", "kill off"}
-                                         : std::is_same_v<TypeParam, CxCheckBox> ? std::vector<std::string>{"set off", "kill on"}
-                                                                                 : std::vector<std::string>{"set on", "kill off"};
+  const std::vector<std::string> order =
+      std::is_same_v<TypeParam, CxRadioBox>   ? std::vector<std::string>{"set off", "kill off"}
+      : std::is_same_v<TypeParam, CxCheckBox> ? std::vector<std::string>{"set off", "kill on"}
+                                              : std::vector<std::string>{"set on", "kill off"};
   EXPECT_EQ(this->parent_.m_log, order);
 }
 

@@ -24,8 +24,8 @@ const DLGITEMTEMPLATEA kItems[] = {
     {WC_TABCONTROLA, "", kTabId, WS_CHILD | WS_VISIBLE, 0, 4, 4, 100, 60},
 };
 const DLGTEMPLATEA kHost = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs", "DejaVu Sans", 9, 0, kItems};
-const DLGTEMPLATEA kWithTemplateTab = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs",
-                                      "DejaVu Sans", 9, 1, kItems};
+const DLGTEMPLATEA kWithTemplateTab = {
+    WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs", "DejaVu Sans", 9, 1, kItems};
 
 // The tab control's parent, counting the selection changes it is told of.
 class HostDialog : public CDialog {
@@ -38,7 +38,7 @@ class HostDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(HostDialog, CDialog)
-ON_NOTIFY(TCN_SELCHANGE, kTabId, OnSelChange)
+  ON_NOTIFY(TCN_SELCHANGE, kTabId, OnSelChange)
 END_MESSAGE_MAP()
 
 class TemplateDialog : public CDialog {
@@ -63,7 +63,7 @@ class FontedTabCtrl : public CxTabCtrl {
 };
 
 BEGIN_MESSAGE_MAP(FontedTabCtrl, CxTabCtrl)
-ON_WM_CREATE()
+  ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 class CxTabCtrlTest : public kit_test::KitTest {

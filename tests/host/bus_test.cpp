@@ -111,8 +111,8 @@ TEST(DisplayTextTest, ShowsGbkAsUtf8AndEscapesTheRest) {
       {"tab\there", "tab\\x09here"},
       {"esc\x1B[2J", "esc\\x1B[2J"},
       {"back\\slash", "back\\\\slash"},
-      {"\xFF", "\\xFF"},      // never a lead byte
-      {"\xB2", "\\xB2"},      // a lead byte without its trail byte
+      {"\xFF", "\\xFF"},       // never a lead byte
+      {"\xB2", "\\xB2"},       // a lead byte without its trail byte
       {"\x81\x30", "\\x810"},  // the second byte is no trail byte: it stands alone
   };
   for (const auto& c : cases) EXPECT_EQ(host::DisplayText(c.gbk), c.shown) << c.gbk;

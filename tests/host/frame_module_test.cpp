@@ -149,9 +149,25 @@ TEST_F(FrameModuleTest, WithoutUnlockTheVeilStaysAndAKeyOrAClickOnItAsksForTheDi
     int newCalls;
   } cases[] = {
       {"key up alone (the end of the Escape that closed the dialog)", [] { VpInjectKey(VK_ESCAPE, 0, FALSE); }, 0},
-      {"a key", [] { VpInjectKey(VK_SPACE, 0, TRUE); VpInjectKey(VK_SPACE, 0, FALSE); }, 1},
-      {"a click", [] { VpInjectMouseMove(300, 200); VpInjectMouseButton(VK_LBUTTON, TRUE); VpInjectMouseButton(VK_LBUTTON, FALSE); }, 1},
-      {"a right click", [] { VpInjectMouseButton(VK_RBUTTON, TRUE); VpInjectMouseButton(VK_RBUTTON, FALSE); }, 1},
+      {"a key",
+       [] {
+         VpInjectKey(VK_SPACE, 0, TRUE);
+         VpInjectKey(VK_SPACE, 0, FALSE);
+       },
+       1},
+      {"a click",
+       [] {
+         VpInjectMouseMove(300, 200);
+         VpInjectMouseButton(VK_LBUTTON, TRUE);
+         VpInjectMouseButton(VK_LBUTTON, FALSE);
+       },
+       1},
+      {"a right click",
+       [] {
+         VpInjectMouseButton(VK_RBUTTON, TRUE);
+         VpInjectMouseButton(VK_RBUTTON, FALSE);
+       },
+       1},
       {"a lock request", [] { SendFrame("_Veilpane"); }, 1},
   };
   for (const auto& c : cases) {

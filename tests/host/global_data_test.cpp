@@ -33,8 +33,8 @@ class GlobalDataTest : public ::testing::Test {
     CParamList params(10);
     if (entry) params.Add(entry);
     char text[256] = {};
-    const int result = host::Bus::DoDataTransfer("_GlobalData", "_GetLoginInfo", entry ? &params : nullptr, nullptr,
-                                                 0, text, sizeof text);
+    const int result = host::Bus::DoDataTransfer("_GlobalData", "_GetLoginInfo", entry ? &params : nullptr, nullptr, 0,
+                                                 text, sizeof text);
     if (error) *error = text;
     return result;
   }
@@ -128,8 +128,8 @@ TEST_F(GlobalDataTest, Utf8PasswordsBecomeGbk) {
   } cases[] = {
       {"plain", true, "plain"},
       {"\xE4\xB8\xAD\xE6\x96\x87", true, "\xD6\xD0\xCE\xC4"},  // two Chinese characters
-      {"caf\xE9", false, "not UTF-8"},                          // Latin-1
-      {"\xF0\x9F\x98\x80", false, "GBK lacks"},                 // an emoji
+      {"caf\xE9", false, "not UTF-8"},                         // Latin-1
+      {"\xF0\x9F\x98\x80", false, "GBK lacks"},                // an emoji
   };
   for (const auto& c : cases) {
     std::string error;
@@ -141,7 +141,8 @@ TEST_F(GlobalDataTest, Utf8PasswordsBecomeGbk) {
     }
   }
   std::string error;
-  EXPECT_FALSE(LoginSession::Instance().LogInUtf8("op", std::string(LoginSession::kMaxPassword + 1, 'x').c_str(), error));
+  EXPECT_FALSE(
+      LoginSession::Instance().LogInUtf8("op", std::string(LoginSession::kMaxPassword + 1, 'x').c_str(), error));
   EXPECT_NE(error.find("longer than 2826"), std::string::npos) << error;
 }
 

@@ -50,7 +50,8 @@ Outcome RunHost(const std::string& arguments, const std::string& directory = "",
   const std::string in = input.empty() ? std::string("/dev/null") : WriteFile("stdin", input);
   const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                              std::string(VEILPANE_HOST_PATH) + " " + arguments + " <'" + in + "' >" + out + " 2>" + err;
+                              std::string(VEILPANE_HOST_PATH) + " " + arguments + " <'" + in + "' >" + out + " 2>" +
+                              err;
   const int status = std::system(command.c_str());
   return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
@@ -69,21 +70,21 @@ TEST(HostCliTest, ScriptedRunTracesTheIdleStoryInVirtualTime) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
-            "0 _Veilpane _Initialize 300000\n"    // the host starts the plug-in
-            "0 _Veilpane _Initialize 3000\n"      // the script's timeout
+            "0 _Veilpane _Initialize 300000\n"  // the host starts the plug-in
+            "0 _Veilpane _Initialize 3000\n"    // the script's timeout
             "1000 _FrameWindow _SetLockTime 1000\n"
-            "1500 _FrameWindow _ResetLockTime\n"   // key down
-            "1500 _FrameWindow _ResetLockTime\n"   // key up
-            "1500 _FrameWindow _ResetLockTime\n"   // move
-            "1500 _FrameWindow _ResetLockTime\n"   // button down
-            "1500 _FrameWindow _ResetLockTime\n"   // button up
+            "1500 _FrameWindow _ResetLockTime\n"  // key down
+            "1500 _FrameWindow _ResetLockTime\n"  // key up
+            "1500 _FrameWindow _ResetLockTime\n"  // move
+            "1500 _FrameWindow _ResetLockTime\n"  // button down
+            "1500 _FrameWindow _ResetLockTime\n"  // button up
             "2000 _FrameWindow _SetLockTime 500\n"
             "3000 _FrameWindow _SetLockTime 1500\n"
             "4000 _FrameWindow _SetLockTime 2500\n"
-            "5000 _FrameWindow _Veilpane\n"           // the lock request: the frame veils
-            "5000 _Veilpane _Veilpane\n"              // and runs the lock command from its loop
-            "6000 _FrameWindow _SetLockTime 4500\n"   // the unlock dialog is open: idle reports only
-            "6100 _Veilpane _Terminate\n");           // the script ends: the host stops the plug-in
+            "5000 _FrameWindow _Veilpane\n"          // the lock request: the frame veils
+            "5000 _Veilpane _Veilpane\n"             // and runs the lock command from its loop
+            "6000 _FrameWindow _SetLockTime 4500\n"  // the unlock dialog is open: idle reports only
+            "6100 _Veilpane _Terminate\n");          // the script ends: the host stops the plug-in
 }
 
 TEST(HostCliTest, TraceTimesAreSinceTheStartAcrossTheTickWrap) {
@@ -97,7 +98,8 @@ TEST(HostCliTest, TimeoutOptionReachesThePlugin) {
   const std::string script = WriteFile("idle.vps", "wait 3000\n");
   const Outcome run = RunLoggedIn("--trace --timeout-ms 1500 --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "0 _Veilpane _Initialize 1500\n1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n"
+  EXPECT_EQ(run.out,
+            "0 _Veilpane _Initialize 1500\n1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n"
             "2000 _Veilpane _Veilpane\n3000 _FrameWindow _SetLockTime 3000\n3000 _Veilpane _Terminate\n");
 }
 
@@ -108,17 +110,18 @@ TEST(HostCliTest, WithoutTraceNothingIsPrinted) {
 }
 
 TEST(HostCliTest, DownAndUpMoveThenPressAndReleaseTheLeftButton) {
-  const std::string script = WriteFile("buttons.vps", "timeout 3000\nwait 1500\ndown 10 20\nwait 200\nup 30 40\nwait 100\n");
+  const std::string script =
+      WriteFile("buttons.vps", "timeout 3000\nwait 1500\ndown 10 20\nwait 200\nup 30 40\nwait 100\n");
   const Outcome run = RunLoggedIn("--trace --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "0 _Veilpane _Initialize 300000\n"
             "0 _Veilpane _Initialize 3000\n"
             "1000 _FrameWindow _SetLockTime 1000\n"
-            "1500 _FrameWindow _ResetLockTime\n"   // move
-            "1500 _FrameWindow _ResetLockTime\n"   // button down
-            "1700 _FrameWindow _ResetLockTime\n"   // move
-            "1700 _FrameWindow _ResetLockTime\n"   // button up
+            "1500 _FrameWindow _ResetLockTime\n"  // move
+            "1500 _FrameWindow _ResetLockTime\n"  // button down
+            "1700 _FrameWindow _ResetLockTime\n"  // move
+            "1700 _FrameWindow _ResetLockTime\n"  // button up
             "1800 _Veilpane _Terminate\n");
 }
 
@@ -128,7 +131,8 @@ TEST(HostCliTest, KeyNamesReachTheKeyboardHook) {
   for (const char* name : names) script += std::string("key ") + name + "\n";
   const Outcome run = RunLoggedIn("--trace --script " + WriteFile("keys.vps", script + "wait 100\n"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::string expected = "0 _Veilpane _Initialize 300000\n0 _Veilpane _Initialize 3000\n1000 _FrameWindow _SetLockTime 1000\n";
+  std::string expected =
+      "0 _Veilpane _Initialize 300000\n0 _Veilpane _Initialize 3000\n1000 _FrameWindow _SetLockTime 1000\n";
   for (size_t i = 0; i < 2 * std::size(names); ++i) expected += "1500 _FrameWindow _ResetLockTime\n";  // down, up
   EXPECT_EQ(run.out, expected + "1600 _Veilpane _Terminate\n");
 }
@@ -181,7 +185,8 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
   const std::string badDown = WriteFile("down.vps", "down 10\n");
   const std::string badText = WriteFile("text.vps", "wait 5\ntype caf\xE9\n");  // Latin-1, not UTF-8
   const std::string noText = WriteFile("notext.vps", "type   \n");
-  const std::string unwritable = WriteFile("unwritable.vps", "wait 10\nsnapshot /nonexistent/dir/screen.png\nwait 10\n");
+  const std::string unwritable =
+      WriteFile("unwritable.vps", "wait 10\nsnapshot /nonexistent/dir/screen.png\nwait 10\n");
   const struct {
     std::string arguments;
     int exitCode;
@@ -269,8 +274,9 @@ TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
   const Outcome run = RunHost("--demo --out " + dir);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   size_t at = 0;
-  for (const char* call : {" _FrameWindow _Veilpane\n", " _GlobalData _GetLoginInfo ", " _FrameWindow _CallRandomKeyBoard ",
-                           " _GlobalData _GetLoginInfo ", " _FrameWindow _UnVeilpane\n"}) {
+  for (const char* call :
+       {" _FrameWindow _Veilpane\n", " _GlobalData _GetLoginInfo ", " _FrameWindow _CallRandomKeyBoard ",
+        " _GlobalData _GetLoginInfo ", " _FrameWindow _UnVeilpane\n"}) {
     at = run.out.find(call, at);
     ASSERT_NE(at, std::string::npos) << call << "\n" << run.out;
   }
@@ -330,8 +336,9 @@ TEST(ScriptVerbsTest, TypeDeliversTheTextAsGbkCharactersAndButtonsReachTheWindow
                                 nullptr, wc.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   SetFocus(window);
-  RunScript("type \xE4\xB8\xAD\xE6\x96\x87 ok\n"  // 中文 ok
-            "down 150 150\nwait 10\nup 150 150\n");
+  RunScript(
+      "type \xE4\xB8\xAD\xE6\x96\x87 ok\n"  // 中文 ok
+      "down 150 150\nwait 10\nup 150 150\n");
   EXPECT_EQ(g_chars, (std::vector<BYTE>{0xD6, 0xD0, 0xCE, 0xC4, ' ', 'o', 'k'}));
   EXPECT_EQ(g_mouse, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
   DestroyWindow(window);

@@ -25,7 +25,16 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"EDIT", "", kEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, 0, 8, 22, 100, 12},
 };
 const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT | DS_CENTER,
-                                0, 0, 0, 140, 50, "Unlock", "\xCB\xCE\xCC\xE5", 9, 2, kItems};
+                                0,
+                                0,
+                                0,
+                                140,
+                                50,
+                                "Unlock",
+                                "\xCB\xCE\xCC\xE5",
+                                9,
+                                2,
+                                kItems};
 
 // The password box: an edit of its own class, as the plug-in's kit edit is.
 class PasswordEdit : public CEdit {};
@@ -167,8 +176,8 @@ class OnScreenKeyboardTest : public ::testing::Test {
 
 TEST_F(OnScreenKeyboardTest, OpensOnlyOnTheAddressOfALiveEditObjectOfThisThread) {
   // An edit without an object of its own: FromHandle gives it a temporary wrapper only.
-  HWND bare = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 12, dialog_.m_hWnd, nullptr,
-                              nullptr, nullptr);
+  HWND bare =
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 12, dialog_.m_hWnd, nullptr, nullptr, nullptr);
   CWnd* temporary = CWnd::FromHandle(bare);
   // An edit object whose window and object are gone again.
   auto* gone = new PasswordEdit;
@@ -179,9 +188,21 @@ TEST_F(OnScreenKeyboardTest, OpensOnlyOnTheAddressOfALiveEditObjectOfThisThread)
   const std::string edit = AddressText(&dialog_.m_edit);
 
   const std::vector<std::string> refused = {
-      "", "garbage", "0", "-", "12x", " " + edit, edit + " ", "+" + edit, "99999999999999999999999",
-      AddressText(&dialog_), AddressText(&dialog_.m_label), AddressText(temporary), goneAddress,
-      AddressText(&windowless), AddressText(reinterpret_cast<const char*>(&dialog_.m_edit) + 8),
+      "",
+      "garbage",
+      "0",
+      "-",
+      "12x",
+      " " + edit,
+      edit + " ",
+      "+" + edit,
+      "99999999999999999999999",
+      AddressText(&dialog_),
+      AddressText(&dialog_.m_label),
+      AddressText(temporary),
+      goneAddress,
+      AddressText(&windowless),
+      AddressText(reinterpret_cast<const char*>(&dialog_.m_edit) + 8),
   };
   const LONG windows = VpLiveWindowCount();
   EXPECT_FALSE(keyboard_.Open(nullptr));
@@ -290,9 +311,8 @@ TEST_F(OnScreenKeyboardTest, ClickedKeysTypeThroughTheEditWithoutTakingTheFocus)
     const char* text;
   };
   const Step steps[] = {
-      {"A", "a"},      {"A", "aa"},  {"7", "aa7"},       {"Shift", "aa7"}, {"B", "aa7B"}, {"Q", "aa7BQ"},
-      {"Shift", "aa7BQ"}, {"z", "aa7BQz"}, {"Backspace", "aa7BQ"}, {"Backspace", "aa7B"},
-      {"Clear", ""},   {"0", "0"},
+      {"A", "a"},         {"A", "aa"},     {"7", "aa7"},           {"Shift", "aa7"},      {"B", "aa7B"}, {"Q", "aa7BQ"},
+      {"Shift", "aa7BQ"}, {"z", "aa7BQz"}, {"Backspace", "aa7BQ"}, {"Backspace", "aa7B"}, {"Clear", ""}, {"0", "0"},
   };
   for (const Step& step : steps) {
     Press(step.key);
@@ -420,7 +440,10 @@ TEST_F(OnScreenKeyboardTest, TypesWhileTheDialogRunsModally) {
   };
   steps = {
       [&] { ASSERT_TRUE(keyboard_.Open(AddressText(&modal.m_edit).c_str())); },
-      press("P"), press("Shift"), press("W"), press("4"),
+      press("P"),
+      press("Shift"),
+      press("W"),
+      press("4"),
       [&] {
         char text[16] = {};
         modal.m_edit.GetWindowText(text, sizeof text);

@@ -201,22 +201,24 @@ TEST(StoryTest, IdleLocksTheRightPasswordUnlocksAndTheIdleClockStartsAgain) {
   const HostRun run = RunHost(StoryDir(), kPassword,
                               "wait 301500\n"
                               "snapshot 01-locked.png\n"
-                              "type " + std::string(kPassword) + "\n"
-                              "snapshot 02-typed.png\n"
-                              "key RETURN\n"
-                              "key RETURN\n"
-                              "wait 1000\n"
-                              "snapshot 03-unlocked.png\n"
-                              "wait 300000\n"
-                              "snapshot 04-locked-again.png\n",
+                              "type " +
+                                  std::string(kPassword) +
+                                  "\n"
+                                  "snapshot 02-typed.png\n"
+                                  "key RETURN\n"
+                                  "key RETURN\n"
+                                  "wait 1000\n"
+                                  "snapshot 03-unlocked.png\n"
+                                  "wait 300000\n"
+                                  "snapshot 04-locked-again.png\n",
                               "");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string expected;
   auto line = [&](long ms, const std::string& call) { expected += std::to_string(ms) + " " + call + "\n"; };
   line(0, "_Veilpane _Initialize 300000");
   for (long ms = 1000; ms <= 300000; ms += 1000) line(ms, "_FrameWindow _SetLockTime " + std::to_string(ms));
-  line(301000, "_FrameWindow _Veilpane");  // idle past the timeout: the lock request
-  line(301000, "_Veilpane _Veilpane");     // the frame's lock command: the unlock dialog
+  line(301000, "_FrameWindow _Veilpane");          // idle past the timeout: the lock request
+  line(301000, "_Veilpane _Veilpane");             // the frame's lock command: the unlock dialog
   line(301500, "_GlobalData _GetLoginInfo ADDR");  // the second Enter checks the password
   line(301500, "_FrameWindow _UnVeilpane");
   line(301500, "_FrameWindow _ResetLockTime");  // that Enter's key-up, in the workspace again
@@ -242,10 +244,12 @@ TEST(StoryTest, EscapeKeepsTheVeilAndAKeyOnItOpensTheDialogAgain) {
                               "wait 500\n"
                               "snapshot 03-reopened.png\n"
                               // The reopened box is empty: neither the earlier text nor the A is in it.
-                              "type " + std::string(kPassword) + "\n"
-                              "key RETURN\n"
-                              "key RETURN\n"
-                              "wait 100\n");
+                              "type " +
+                                  std::string(kPassword) +
+                                  "\n"
+                                  "key RETURN\n"
+                                  "key RETURN\n"
+                                  "wait 100\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(StoryCalls(run.trace),
             (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "_Veilpane _Veilpane",
@@ -262,8 +266,8 @@ TEST(StoryTest, EscapeKeepsTheVeilAndAKeyOnItOpensTheDialogAgain) {
   ASSERT_FALSE(locked.rgb.empty() || escaped.rgb.empty() || reopened.rgb.empty());
   const COLORREF veil = VeilColor(locked);
   EXPECT_EQ(locked.Count(kDialogMiddle, veil), 0) << run.dir / "01-locked.png";
-  EXPECT_EQ(escaped.Count(kDialogMiddle, veil), Area(kDialogMiddle)) << "the dialog is gone, the veil stays: "
-                                                                      << run.dir / "02-escaped.png";
+  EXPECT_EQ(escaped.Count(kDialogMiddle, veil), Area(kDialogMiddle))
+      << "the dialog is gone, the veil stays: " << run.dir / "02-escaped.png";
   EXPECT_EQ(reopened.Count(kDialogMiddle, veil), 0) << run.dir / "03-reopened.png";
 }
 
@@ -271,13 +275,15 @@ TEST(StoryTest, FirstEnterInThePasswordBoxMovesToOkAndTheSecondChecks) {
   // Between the Enters the focus is on the OK button: the x goes to the button, not into the box.
   const HostRun run = RunHost(StoryDir(), kPassword,
                               "wait 6500\n"
-                              "type " + std::string(kPassword) + "\n"
-                              "key RETURN\n"
-                              "wait 500\n"
-                              "snapshot 01-first-enter.png\n"
-                              "type x\n"
-                              "key RETURN\n"
-                              "wait 100\n");
+                              "type " +
+                                  std::string(kPassword) +
+                                  "\n"
+                                  "key RETURN\n"
+                                  "wait 500\n"
+                                  "snapshot 01-first-enter.png\n"
+                                  "type x\n"
+                                  "key RETURN\n"
+                                  "wait 100\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(TimesOf(run.trace, "_GlobalData _GetLoginInfo ADDR"), std::vector<long>{7000}) << run.trace;
   EXPECT_EQ(TimesOf(run.trace, "_FrameWindow _UnVeilpane"), std::vector<long>{7000}) << run.trace;
@@ -311,8 +317,8 @@ TEST(StoryTest, WrongPasswordShowsTheMessageBoxAndKeepsTheTypedText) {
                                     "snapshot 04-after.png\n");
     ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
     EXPECT_EQ(TimesOf(run.trace, "_GlobalData _GetLoginInfo ADDR"), (std::vector<long>{6500, 6500})) << c.name;
-    EXPECT_EQ(TimesOf(run.trace, "_FrameWindow _UnVeilpane").size(), c.unlocks ? 1u : 0u)
-        << c.name << "\n" << run.trace;
+    EXPECT_EQ(TimesOf(run.trace, "_FrameWindow _UnVeilpane").size(), c.unlocks ? 1u : 0u) << c.name << "\n"
+                                                                                          << run.trace;
 
     // The message box's face is the system's button face; the dialog shows none of it there.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -395,7 +401,7 @@ TEST(StoryTest, PasswordNeverReachesTheTraceOrTheScreen) {
     std::string utf8;
     std::string gbk;
   } passwords[] = {
-      {"first", "\xE5\xAF\x86\xE7\xA0\x81Zebra42", "\xC3\xDC\xC2\xEBZebra42"},  // 密码 ("password")
+      {"first", "\xE5\xAF\x86\xE7\xA0\x81Zebra42", "\xC3\xDC\xC2\xEBZebra42"},   // 密码 ("password")
       {"second", "\xE5\x8F\xA3\xE4\xBB\xA4Otter77", "\xBF\xDA\xC1\xEEOtter77"},  // 口令 ("pass phrase")
   };
   std::string typedPictures[2];
@@ -405,13 +411,15 @@ TEST(StoryTest, PasswordNeverReachesTheTraceOrTheScreen) {
                                 "wait 6500\n"
                                 "move 10 10\n"
                                 "snapshot 01-locked.png\n"
-                                "type " + p.utf8 + "\n"
-                                "snapshot 02-typed.png\n"
-                                "key RETURN\n"
-                                "snapshot 03-first-enter.png\n"
-                                "key RETURN\n"
-                                "wait 100\n"
-                                "snapshot 04-unlocked.png\n");
+                                "type " +
+                                    p.utf8 +
+                                    "\n"
+                                    "snapshot 02-typed.png\n"
+                                    "key RETURN\n"
+                                    "snapshot 03-first-enter.png\n"
+                                    "key RETURN\n"
+                                    "wait 100\n"
+                                    "snapshot 04-unlocked.png\n");
     ASSERT_EQ(run.exitCode, 0) << p.name << "\n" << run.err;
     EXPECT_EQ(StoryCalls(run.trace), kUnlockedStory) << p.name << "\n" << run.trace;
     for (const std::string& secret : {p.utf8, p.gbk, p.utf8.substr(6)}) {

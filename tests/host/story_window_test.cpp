@@ -40,8 +40,12 @@ constexpr RECT kMiddle{kScreenWidth / 2 - 200, kScreenHeight / 2 - 120, kScreenW
 // The pointer waits in the bottom right corner, out of the pixels looked at.
 constexpr POINT kPointerPark{kScreenWidth - 12, kScreenHeight - 12};
 // Veil pixels around the unlock dialog, away from the veil's text and the pointer.
-constexpr POINT kVeilPoints[] = {{4, 4}, {kScreenWidth - 5, 4}, {4, kScreenHeight - 5}, {100, kScreenHeight / 2},
-                                 {kScreenWidth - 100, kScreenHeight / 2}, {kScreenWidth / 2, kScreenHeight - 60}};
+constexpr POINT kVeilPoints[] = {{4, 4},
+                                 {kScreenWidth - 5, 4},
+                                 {4, kScreenHeight - 5},
+                                 {100, kScreenHeight / 2},
+                                 {kScreenWidth - 100, kScreenHeight / 2},
+                                 {kScreenWidth / 2, kScreenHeight - 60}};
 
 std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "/story_window_test_" + std::to_string(getpid()) + "_" + name;
@@ -50,8 +54,8 @@ std::string TempPath(const std::string& name) {
 // A picture beside the test's log: "<suite>.<test>.<tag>.png" in the working directory.
 std::string PicturePath(const std::string& tag) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(::testing::UnitTest::GetInstance()->original_working_dir()) + "/" + test->test_suite_name() +
-         "." + test->name() + "." + tag + ".png";
+  return std::string(::testing::UnitTest::GetInstance()->original_working_dir()) + "/" + test->test_suite_name() + "." +
+         test->name() + "." + tag + ".png";
 }
 
 // The calls of the host's trace ("<ms> <module> <command> <entries>"), without their times.
@@ -66,8 +70,8 @@ std::vector<std::string> TracedCalls(const std::string& path) {
 }
 
 bool IsCall(const std::string& traced, const std::string& call) {
-  return traced == call || (traced.size() > call.size() && traced.compare(0, call.size(), call) == 0 &&
-                            traced[call.size()] == ' ');
+  return traced == call ||
+         (traced.size() > call.size() && traced.compare(0, call.size(), call) == 0 && traced[call.size()] == ' ');
 }
 
 int CountOf(const std::vector<std::string>& calls, const std::string& call) {
@@ -171,7 +175,8 @@ TEST_F(StoryWindowTest, OperatorLogsInIsLockedOutAndUnlocksWithThePassword) {
   // Left alone past the timeout, the plug-in asks the frame to lock; the veil goes up and the
   // lock command opens the unlock dialog over it.
   ASSERT_TRUE(WaitUntil([&] { return CountOf(TracedCalls(trace_), "_FrameWindow _Veilpane") > 0; }))
-      << "no lock request; trace:\n" << ReadFile(trace_) << ReadFile(errors_);
+      << "no lock request; trace:\n"
+      << ReadFile(trace_) << ReadFile(errors_);
   ASSERT_TRUE(WaitForScreen([](const Screenshot& s) { return Veiled(s) && DialogInTheMiddle(s); }, "locked", screen))
       << "no unlock dialog on the veil; the screen is in " << PicturePath("locked");
   EXPECT_TRUE(screen.WritePng(PicturePath("locked")));
@@ -196,7 +201,8 @@ TEST_F(StoryWindowTest, OperatorLogsInIsLockedOutAndUnlocksWithThePassword) {
   Type(kPassword);
   Keys("Return Return");
   ASSERT_TRUE(WaitUntil([&] { return CountOf(TracedCalls(trace_), "_FrameWindow _UnVeilpane") > 0; }))
-      << "no unlock; trace:\n" << ReadFile(trace_);
+      << "no unlock; trace:\n"
+      << ReadFile(trace_);
   const auto unveiled = [](const Screenshot& s) { return !Veiled(s) && !DialogInTheMiddle(s); };
   EXPECT_TRUE(WaitForScreen(unveiled, "unlocked", screen)) << "the veil stayed up";
   calls = TracedCalls(trace_);

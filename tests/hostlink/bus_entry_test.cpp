@@ -152,13 +152,9 @@ TEST_F(BusEntryTest, LocalCommandsAnswerByTheTableOnly) {
     const char* command;
     int result;
   } cases[] = {
-      {"_QueryVeilpane", 0},  // no unlock dialog is open
-      {"_Terminate", 1},
-      {"_initialize", 0},     // names are case-sensitive
-      {"_INITIALIZE", 0},
-      {"_Unknown", 0},
-      {"", 0},
-      {nullptr, 0},
+      {"_QueryVeilpane", 0},                      // no unlock dialog is open
+      {"_Terminate", 1},     {"_initialize", 0},  // names are case-sensitive
+      {"_INITIALIZE", 0},    {"_Unknown", 0},    {"", 0}, {nullptr, 0},
   };
   for (const auto& c : cases) {
     char result[8] = {'z', 0};

@@ -73,7 +73,8 @@ TEST_F(ParamListTest, AddLongWritesDecimalText) {
   const struct {
     long value;
     const char* text;
-  } cases[] = {{-5, "-5"}, {300000, "300000"}, {0, "0"}, {4294967295L, "4294967295"}, {-2147483647L - 1, "-2147483648"}};
+  } cases[] = {
+      {-5, "-5"}, {300000, "300000"}, {0, "0"}, {4294967295L, "4294967295"}, {-2147483647L - 1, "-2147483648"}};
   CParamList list(10);
   for (const auto& c : cases) list.AddLong(c.value);
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_STREQ(list.GetAt(static_cast<int>(i)), cases[i].text);

@@ -248,9 +248,9 @@ TEST(Input, KeysBecomeKeyDownAndKeyUpSystemKeysWithAlt) {
     bool alt;
   };
   const Expected expected[] = {
-      {WM_KEYDOWN, 'G', false},       {WM_KEYUP, 'G', false},     {WM_SYSKEYDOWN, VK_MENU, true},
-      {WM_SYSKEYDOWN, 'F', true},     {WM_SYSKEYUP, 'F', true},   {0, VK_MENU, false},
-      {WM_KEYDOWN, VK_SHIFT, false},  {WM_KEYUP, VK_SHIFT, false},  // left and right keys come as the generic one
+      {WM_KEYDOWN, 'G', false},      {WM_KEYUP, 'G', false},      {WM_SYSKEYDOWN, VK_MENU, true},
+      {WM_SYSKEYDOWN, 'F', true},    {WM_SYSKEYUP, 'F', true},    {0, VK_MENU, false},
+      {WM_KEYDOWN, VK_SHIFT, false}, {WM_KEYUP, VK_SHIFT, false},  // left and right keys come as the generic one
   };
   for (size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE(i);

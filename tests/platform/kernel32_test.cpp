@@ -215,7 +215,10 @@ void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
 const Conversion kConversions[] = {
     {"GbkAscii", 936, "Lock 1", u"Lock 1"},
     {"GbkTwoByteChars", 936, "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"},
-    {"GbkMixed", 936, "a\xD6\xD0" "b", u"a\u4E2Db"},
+    {"GbkMixed", 936,
+     "a\xD6\xD0"
+     "b",
+     u"a\u4E2Db"},
     {"AnsiIsGbk", CP_ACP, "\xD6\xD0", u"\u4E2D"},
     {"Utf8ThreeByteChars", CP_UTF8, "\xE4\xB8\xAD\xE6\x96\x87", u"\u4E2D\u6587"},
     {"Utf8SurrogatePair", CP_UTF8, "\xF0\x9F\x94\x92", u"\U0001F512"},
@@ -230,8 +233,7 @@ TEST_P(CodePageConversion, MultiByteToWideCharSizesAndConverts) {
   // cchWideChar 0 asks for the size only.
   EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes.data(), bytes, nullptr, 0), units);
   std::u16string out(static_cast<size_t>(units) + 4, u'#');
-  EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes.data(), bytes, out.data(), units + 4),
-            units);
+  EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes.data(), bytes, out.data(), units + 4), units);
   EXPECT_EQ(out.substr(0, static_cast<size_t>(units)), c.text);
   EXPECT_EQ(out[static_cast<size_t>(units)], u'#');  // an explicit length writes no terminator
 
@@ -285,7 +287,9 @@ const InvalidInput kInvalidInputs[] = {
     {"GbkBadTrailByte", 936, "a\x81\x20"},
     {"GbkLeadByteAtTheEnd", 936, "ab\xD6"},
     {"Utf8BadContinuation", CP_UTF8, "\xC3\x28"},
-    {"Utf8ByteFF", CP_UTF8, "a\xFF" "b"},
+    {"Utf8ByteFF", CP_UTF8,
+     "a\xFF"
+     "b"},
     {"Utf8Truncated", CP_UTF8, "\xE4\xB8"},
     {"Utf8Overlong", CP_UTF8, "\xC0\xAF"},
 };
@@ -308,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Table, InvalidMultiByte, ::testing::ValuesIn(kInvalidIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodePage, InvalidUtf8IsReplacedWithoutTheFlag) {
-  const std::string bytes = "a\xFF" "b";
+  const std::string bytes =
+      "a\xFF"
+      "b";
   char16_t out[8];
   const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), out, 8);
   EXPECT_EQ(std::u16string(out, static_cast<size_t>(n > 0 ? n : 0)), u"a\uFFFDb");

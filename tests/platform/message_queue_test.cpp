@@ -168,8 +168,7 @@ std::string SourceName(const ::testing::TestParamInfo<Source>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, PeekRemove,
-                         ::testing::Values(Source::kPosted, Source::kQuit, Source::kInput, Source::kTimer),
-                         SourceName);
+                         ::testing::Values(Source::kPosted, Source::kQuit, Source::kInput, Source::kTimer), SourceName);
 
 TEST(MessageFilter, OnlyMessagesInTheRangeAreRetrievedOthersStay) {
   VirtualClock clock(100);

@@ -7,19 +7,27 @@ PluginHarness* g_current = nullptr;
 
 BusCall Record(bool standAlone, const char* module, const char* command, CParamList* list, char* result, DWORD extra,
                char* error, int errorLength) {
-  BusCall call{standAlone, module ? module : "(null)", command ? command : "(null)", {}, list == nullptr,
-               list, result, extra, error, errorLength};
+  BusCall call{standAlone,
+               module ? module : "(null)",
+               command ? command : "(null)",
+               {},
+               list == nullptr,
+               list,
+               result,
+               extra,
+               error,
+               errorLength};
   for (int i = 0; list && i < list->GetCount(); ++i) call.entries.push_back(list->GetAt(i));
   return call;
 }
 
-int WINAPI StandInDoDataTransfer(const char* module, const char* command, CParamList* list, char* result,
-                                 DWORD extra, char* error, int errorLength) {
+int WINAPI StandInDoDataTransfer(const char* module, const char* command, CParamList* list, char* result, DWORD extra,
+                                 char* error, int errorLength) {
   return g_current ? g_current->DoDataTransfer(module, command, list, result, extra, error, errorLength) : 0;
 }
 
-int WINAPI StandInSADoDataTransfer(const char* module, const char* command, CParamList* list, char* result,
-                                   DWORD extra, char* error, int errorLength) {
+int WINAPI StandInSADoDataTransfer(const char* module, const char* command, CParamList* list, char* result, DWORD extra,
+                                   char* error, int errorLength) {
   return g_current ? g_current->SADoDataTransfer(module, command, list, result, extra, error, errorLength) : 0;
 }
 
@@ -89,8 +97,8 @@ void PluginHarness::RunFor(DWORD ms) {
   }
 }
 
-int PluginHarness::DoDataTransfer(const char* module, const char* command, CParamList* list, char* result,
-                                  DWORD extra, char* error, int errorLength) {
+int PluginHarness::DoDataTransfer(const char* module, const char* command, CParamList* list, char* result, DWORD extra,
+                                  char* error, int errorLength) {
   calls.push_back(Record(false, module, command, list, result, extra, error, errorLength));
   return answer;
 }

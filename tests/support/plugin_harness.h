@@ -47,8 +47,8 @@ class PluginHarness {
   // Delivers what is queued now, without moving the clock.
   void Pump();
 
-  int DoDataTransfer(const char* module, const char* command, CParamList* list, char* result, DWORD extra,
-                     char* error, int errorLength);
+  int DoDataTransfer(const char* module, const char* command, CParamList* list, char* result, DWORD extra, char* error,
+                     int errorLength);
   int SADoDataTransfer(const char* module, const char* command, CParamList* list, char* result, DWORD extra,
                        char* error, int errorLength);
 

@@ -161,9 +161,9 @@ bool ReadFramebuffer(const std::string& path, Screenshot& shot) {
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {
       const auto* b = reinterpret_cast<const unsigned char*>(data.data() + offset + y * bytesPerLine + x * 4);
-      shot.pixels[static_cast<size_t>(y) * width + x] =
-          byteOrder == 0 ? (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0]
-                         : (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+      shot.pixels[static_cast<size_t>(y) * width + x] = byteOrder == 0
+                                                            ? (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0]
+                                                            : (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
     }
   return true;
 }

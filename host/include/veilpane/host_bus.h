@@ -62,8 +62,8 @@ inline const char* VpParamBlockEntry(const void* block, std::uint32_t i) {
 
 // The signature of both entry points.
 typedef int(VEILPANE_BUS_CALL* VpDataTransferProc)(const char* pszModule, const char* pszFunction,
-                                                    CParamList* pParamList, char* pszResult, VpDword dwExtra,
-                                                    char* pszError, int nErrorLen);
+                                                   CParamList* pParamList, char* pszResult, VpDword dwExtra,
+                                                   char* pszError, int nErrorLen);
 
 // What every module exports (with C linkage, so the loader finds them by these names).
 extern "C" {

@@ -22,16 +22,15 @@ struct CRuntimeClass {
 #define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 
 // In the class body: the class's runtime class and its GetRuntimeClass override.
-#define DECLARE_DYNAMIC(class_name)                  \
- public:                                            \
-  static const CRuntimeClass class##class_name;     \
+#define DECLARE_DYNAMIC(class_name)             \
+ public:                                        \
+  static const CRuntimeClass class##class_name; \
   CRuntimeClass* GetRuntimeClass() const override;
 
 // In one source file: the runtime class named after the class, with its base class.
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                      \
-  const CRuntimeClass class_name::class##class_name = {                                     \
-      #class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, nullptr,                   \
-      RUNTIME_CLASS(base_class_name)};                                                      \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                            \
+  const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, \
+                                                       nullptr, RUNTIME_CLASS(base_class_name)};                  \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 class CObject {

@@ -61,12 +61,12 @@ enum AfxSig : UINT_PTR {
 };
 
 struct AFX_MSGMAP_ENTRY {
-  UINT nMessage;   // window message
-  UINT nCode;      // control or notification code (commands and notifications)
-  UINT nID;        // first control ID
-  UINT nLastID;    // last control ID
-  UINT_PTR nSig;   // an AfxSig
-  AFX_PMSG pfn;    // the handler
+  UINT nMessage;  // window message
+  UINT nCode;     // control or notification code (commands and notifications)
+  UINT nID;       // first control ID
+  UINT nLastID;   // last control ID
+  UINT_PTR nSig;  // an AfxSig
+  AFX_PMSG pfn;   // the handler
 };
 
 struct AFX_MSGMAP {
@@ -94,27 +94,26 @@ struct AFX_CTLCOLOR {
 };
 
 // In the class body. Leaves the access protected, as MFC does.
-#define DECLARE_MESSAGE_MAP()                       \
- protected:                                         \
-  static const AFX_MSGMAP* GetThisMessageMap();     \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                              \
-    using ThisClass [[maybe_unused]] = theClass;                                 \
-    using TheBaseClass = baseClass;                                              \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                       \
-  {0, 0, 0, 0, AfxSig_end, nullptr}                                             \
-  }                                                                             \
-  ;                                                                             \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, AfxSig_end, nullptr }                                                           \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                           \
+  return &messageMap;                                                                           \
   }
 
-#define AFX_WND_ENTRY(msg, sig, type, fn) \
-  {msg, 0, 0, 0, sig, AfxWndHandler(static_cast<type>(&ThisClass::fn))},
+#define AFX_WND_ENTRY(msg, sig, type, fn) {msg, 0, 0, 0, sig, AfxWndHandler(static_cast<type>(&ThisClass::fn))},
 
 // Window messages, each to its handler under the MFC name and signature.
 #define ON_WM_CREATE() AFX_WND_ENTRY(WM_CREATE, AfxSig_is, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
@@ -128,79 +127,86 @@ struct AFX_CTLCOLOR {
 #define ON_WM_MOVE() AFX_WND_ENTRY(WM_MOVE, AfxSig_vii, void (CWnd::*)(int, int), OnMove)
 #define ON_WM_SETFOCUS() AFX_WND_ENTRY(WM_SETFOCUS, AfxSig_vW, void (CWnd::*)(CWnd*), OnSetFocus)
 #define ON_WM_KILLFOCUS() AFX_WND_ENTRY(WM_KILLFOCUS, AfxSig_vW, void (CWnd::*)(CWnd*), OnKillFocus)
-#define ON_WM_CAPTURECHANGED() \
-  AFX_WND_ENTRY(WM_CAPTURECHANGED, AfxSig_vW2, void (CWnd::*)(CWnd*), OnCaptureChanged)
+#define ON_WM_CAPTURECHANGED() AFX_WND_ENTRY(WM_CAPTURECHANGED, AfxSig_vW2, void (CWnd::*)(CWnd*), OnCaptureChanged)
 #define ON_WM_ENABLE() AFX_WND_ENTRY(WM_ENABLE, AfxSig_vb, void (CWnd::*)(BOOL), OnEnable)
 #define ON_WM_SHOWWINDOW() AFX_WND_ENTRY(WM_SHOWWINDOW, AfxSig_vbw, void (CWnd::*)(BOOL, UINT), OnShowWindow)
 #define ON_WM_TIMER() AFX_WND_ENTRY(WM_TIMER, AfxSig_vt, void (CWnd::*)(UINT_PTR), OnTimer)
 #define ON_WM_CHAR() AFX_WND_ENTRY(WM_CHAR, AfxSig_vwww, void (CWnd::*)(UINT, UINT, UINT), OnChar)
 #define ON_WM_KEYDOWN() AFX_WND_ENTRY(WM_KEYDOWN, AfxSig_vwww, void (CWnd::*)(UINT, UINT, UINT), OnKeyDown)
 #define ON_WM_KEYUP() AFX_WND_ENTRY(WM_KEYUP, AfxSig_vwww, void (CWnd::*)(UINT, UINT, UINT), OnKeyUp)
-#define ON_WM_SYSKEYDOWN() \
-  AFX_WND_ENTRY(WM_SYSKEYDOWN, AfxSig_vwww, void (CWnd::*)(UINT, UINT, UINT), OnSysKeyDown)
-#define ON_WM_LBUTTONDOWN() \
-  AFX_WND_ENTRY(WM_LBUTTONDOWN, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDown)
+#define ON_WM_SYSKEYDOWN() AFX_WND_ENTRY(WM_SYSKEYDOWN, AfxSig_vwww, void (CWnd::*)(UINT, UINT, UINT), OnSysKeyDown)
+#define ON_WM_LBUTTONDOWN() AFX_WND_ENTRY(WM_LBUTTONDOWN, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_WND_ENTRY(WM_LBUTTONUP, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnLButtonUp)
-#define ON_WM_LBUTTONDBLCLK() \
-  AFX_WND_ENTRY(WM_LBUTTONDBLCLK, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDblClk)
-#define ON_WM_RBUTTONDOWN() \
-  AFX_WND_ENTRY(WM_RBUTTONDOWN, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnRButtonDown)
+#define ON_WM_LBUTTONDBLCLK() AFX_WND_ENTRY(WM_LBUTTONDBLCLK, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() AFX_WND_ENTRY(WM_RBUTTONDOWN, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_WND_ENTRY(WM_RBUTTONUP, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnRButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_WND_ENTRY(WM_MOUSEMOVE, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnMouseMove)
-#define ON_WM_SETCURSOR() \
-  AFX_WND_ENTRY(WM_SETCURSOR, AfxSig_bWww, BOOL (CWnd::*)(CWnd*, UINT, UINT), OnSetCursor)
+#define ON_WM_SETCURSOR() AFX_WND_ENTRY(WM_SETCURSOR, AfxSig_bWww, BOOL (CWnd::*)(CWnd*, UINT, UINT), OnSetCursor)
 #define ON_WM_MOUSEACTIVATE() \
   AFX_WND_ENTRY(WM_MOUSEACTIVATE, AfxSig_iWww, int (CWnd::*)(CWnd*, UINT, UINT), OnMouseActivate)
 #define ON_WM_NCHITTEST() AFX_WND_ENTRY(WM_NCHITTEST, AfxSig_wp, UINT (CWnd::*)(CPoint), OnNcHitTest)
 #define ON_WM_GETDLGCODE() AFX_WND_ENTRY(WM_GETDLGCODE, AfxSig_wv, UINT (CWnd::*)(), OnGetDlgCode)
 // Every WM_CTLCOLORxxx, with nCtlColor the CTLCOLOR_xxx index of the message.
-#define ON_WM_CTLCOLOR() \
-  AFX_WND_ENTRY(WM_CTLCOLOR, AfxSig_hDWw, HBRUSH (CWnd::*)(CDC*, CWnd*, UINT), OnCtlColor)
-#define ON_WM_DRAWITEM() \
-  AFX_WND_ENTRY(WM_DRAWITEM, AfxSig_vDRAWITEM, void (CWnd::*)(int, LPDRAWITEMSTRUCT), OnDrawItem)
+#define ON_WM_CTLCOLOR() AFX_WND_ENTRY(WM_CTLCOLOR, AfxSig_hDWw, HBRUSH (CWnd::*)(CDC*, CWnd*, UINT), OnCtlColor)
+#define ON_WM_DRAWITEM() AFX_WND_ENTRY(WM_DRAWITEM, AfxSig_vDRAWITEM, void (CWnd::*)(int, LPDRAWITEMSTRUCT), OnDrawItem)
 #define ON_WM_MEASUREITEM() \
   AFX_WND_ENTRY(WM_MEASUREITEM, AfxSig_vMEASURE, void (CWnd::*)(int, LPMEASUREITEMSTRUCT), OnMeasureItem)
-#define ON_WM_HSCROLL() \
-  AFX_WND_ENTRY(WM_HSCROLL, AfxSig_vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnHScroll)
-#define ON_WM_VSCROLL() \
-  AFX_WND_ENTRY(WM_VSCROLL, AfxSig_vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnVScroll)
-#define ON_WM_ACTIVATE() \
-  AFX_WND_ENTRY(WM_ACTIVATE, AfxSig_vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
+#define ON_WM_HSCROLL() AFX_WND_ENTRY(WM_HSCROLL, AfxSig_vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnHScroll)
+#define ON_WM_VSCROLL() AFX_WND_ENTRY(WM_VSCROLL, AfxSig_vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnVScroll)
+#define ON_WM_ACTIVATE() AFX_WND_ENTRY(WM_ACTIVATE, AfxSig_vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 
 // Any message to LRESULT memberFxn(WPARAM, LPARAM).
-#define ON_MESSAGE(message, memberFxn) \
-  AFX_WND_ENTRY(message, AfxSig_lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), memberFxn)
+#define ON_MESSAGE(message, memberFxn) AFX_WND_ENTRY(message, AfxSig_lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), memberFxn)
 
 // Commands and control notifications sent to the parent, to void memberFxn().
-#define ON_COMMAND(id, memberFxn)                                            \
-  {WM_COMMAND, CN_COMMAND, static_cast<WORD>(id), static_cast<WORD>(id), AfxSigCmd_v, \
+#define ON_COMMAND(id, memberFxn) \
+  {WM_COMMAND,                    \
+   CN_COMMAND,                    \
+   static_cast<WORD>(id),         \
+   static_cast<WORD>(id),         \
+   AfxSigCmd_v,                   \
    static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                    \
-  {WM_COMMAND, static_cast<WORD>(wNotifyCode), static_cast<WORD>(id), static_cast<WORD>(id), AfxSigCmd_v, \
+#define ON_CONTROL(wNotifyCode, id, memberFxn) \
+  {WM_COMMAND,                                 \
+   static_cast<WORD>(wNotifyCode),             \
+   static_cast<WORD>(id),                      \
+   static_cast<WORD>(id),                      \
+   AfxSigCmd_v,                                \
    static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 // WM_NOTIFY from a child to void memberFxn(NMHDR*, LRESULT*).
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                    \
-  {WM_NOTIFY, static_cast<WORD>(wNotifyCode), static_cast<WORD>(id), static_cast<WORD>(id), AfxSigNotify_v, \
+#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
+  {WM_NOTIFY,                                 \
+   static_cast<WORD>(wNotifyCode),            \
+   static_cast<WORD>(id),                     \
+   static_cast<WORD>(id),                     \
+   AfxSigNotify_v,                            \
    AfxCmdHandler(static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn))},
 
 // Reflected messages: what the control's parent offers back to the control's own map first.
 #define ON_WM_CTLCOLOR_REFLECT() \
-  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, AfxSig_hDw, HBRUSH (CWnd::*)(CDC*, UINT), CtlColor)
+  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, AfxSig_hDw, HBRUSH(CWnd::*)(CDC*, UINT), CtlColor)
 #define ON_WM_DRAWITEM_REFLECT() \
-  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, AfxSig_vDRAWITEMr, void (CWnd::*)(LPDRAWITEMSTRUCT), DrawItem)
-#define ON_WM_MEASUREITEM_REFLECT()                                                                \
-  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, AfxSig_vMEASUREr, void (CWnd::*)(LPMEASUREITEMSTRUCT), \
-                MeasureItem)
+  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, AfxSig_vDRAWITEMr, void(CWnd::*)(LPDRAWITEMSTRUCT), DrawItem)
+#define ON_WM_MEASUREITEM_REFLECT() \
+  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, AfxSig_vMEASUREr, void(CWnd::*)(LPMEASUREITEMSTRUCT), MeasureItem)
 #define ON_WM_HSCROLL_REFLECT() \
-  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, AfxSig_vww, void (CWnd::*)(UINT, UINT), HScroll)
+  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, AfxSig_vww, void(CWnd::*)(UINT, UINT), HScroll)
 #define ON_WM_VSCROLL_REFLECT() \
-  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, AfxSig_vww, void (CWnd::*)(UINT, UINT), VScroll)
-#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                  \
-  {WM_REFLECT_BASE + WM_COMMAND, static_cast<WORD>(wNotifyCode), 0, 0, AfxSigCmd_v, \
+  AFX_WND_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, AfxSig_vww, void(CWnd::*)(UINT, UINT), VScroll)
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn) \
+  {WM_REFLECT_BASE + WM_COMMAND,                   \
+   static_cast<WORD>(wNotifyCode),                 \
+   0,                                              \
+   0,                                              \
+   AfxSigCmd_v,                                    \
    static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
-#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                      \
-  {WM_REFLECT_BASE + WM_NOTIFY, static_cast<WORD>(wNotifyCode), 0, 0, AfxSigNotify_v, \
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
+  {WM_REFLECT_BASE + WM_NOTIFY,                   \
+   static_cast<WORD>(wNotifyCode),                \
+   0,                                             \
+   0,                                             \
+   AfxSigNotify_v,                                \
    AfxCmdHandler(static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn))},
 
 // An object that receives commands through its message map.
@@ -273,12 +279,12 @@ class CWnd : public CCmdTarget {
   BOOL Attach(HWND hWndNew);
   HWND Detach();
 
-  virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                      CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+  virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                      UINT nID, CCreateContext* pContext = nullptr);
   virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                         int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
-  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
-                        const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
   virtual BOOL DestroyWindow();
   // A null class gets the library's own window class.
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);

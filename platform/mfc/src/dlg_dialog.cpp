@@ -6,9 +6,9 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-ON_COMMAND(IDOK, OnOK)
-ON_COMMAND(IDCANCEL, OnCancel)
-ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+  ON_COMMAND(IDOK, OnOK)
+  ON_COMMAND(IDCANCEL, OnCancel)
+  ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 END_MESSAGE_MAP()
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
@@ -103,8 +103,8 @@ void CDialog::PostModal() { CWnd::DeleteTempMap(); }
 
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
   if (!lpDialogTemplate || !AfxHookWindowCreate(this)) return FALSE;
-  HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                                           &AfxDlgProc, 0);
+  HWND hWnd =
+      ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr, &AfxDlgProc, 0);
   const BOOL attached = AfxUnhookWindowCreate();  // FALSE: nothing was attached
   if (!hWnd) return FALSE;
   if (!attached) {
@@ -117,8 +117,8 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentW
 INT_PTR CDialog::DoModal() {
   HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
   HRSRC hResource = m_lpszTemplateName ? ::FindResourceA(hInst, m_lpszTemplateName, RT_DIALOG) : nullptr;
-  auto lpTemplate = hResource ? static_cast<LPCDLGTEMPLATEA>(::LockResource(::LoadResource(hInst, hResource)))
-                              : nullptr;
+  auto lpTemplate =
+      hResource ? static_cast<LPCDLGTEMPLATEA>(::LockResource(::LoadResource(hInst, hResource))) : nullptr;
   if (!lpTemplate) return -1;
 
   const HWND hWndParent = PreModal();
@@ -133,8 +133,7 @@ INT_PTR CDialog::DoModal() {
     if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndParent), hInst)) {
       if (m_nFlags & WF_CONTINUEMODAL) RunModalLoop(MLF_SHOWONIDLE);
       if (m_hWnd)
-        SetWindowPos(nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
   } catch (CException* e) {
     e->Delete();
@@ -157,8 +156,8 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
   HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
   HRSRC hResource = ::FindResourceA(hInst, m_lpszTemplateName, RT_DIALOG);
   if (!hResource) return FALSE;
-  return CreateDlgIndirect(static_cast<LPCDLGTEMPLATEA>(::LockResource(::LoadResource(hInst, hResource))),
-                           pParentWnd, hInst);
+  return CreateDlgIndirect(static_cast<LPCDLGTEMPLATEA>(::LockResource(::LoadResource(hInst, hResource))), pParentWnd,
+                           hInst);
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd) {

@@ -86,10 +86,10 @@ LRESULT CWnd::DispatchWndMsg(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM
       return 0;
     case AfxSig_bWww:
       return (this->*As<BOOL (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(FromHandle(reinterpret_cast<HWND>(wParam)),
-                                                                   LOWORD(lParam), HIWORD(lParam));
+                                                                 LOWORD(lParam), HIWORD(lParam));
     case AfxSig_iWww:
       return (this->*As<int (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(FromHandle(reinterpret_cast<HWND>(wParam)),
-                                                                  LOWORD(lParam), HIWORD(lParam));
+                                                                LOWORD(lParam), HIWORD(lParam));
     case AfxSig_wp:  // hit-test codes are signed (HTTRANSPARENT, HTERROR)
       return static_cast<int>((this->*As<UINT (CWnd::*)(CPoint)>(pfn))(PointOf(lParam)));
     case AfxSig_wv:
@@ -106,11 +106,11 @@ LRESULT CWnd::DispatchWndMsg(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM
     }
     case AfxSig_vDRAWITEM:
       (this->*As<void (CWnd::*)(int, LPDRAWITEMSTRUCT)>(pfn))(static_cast<int>(wParam),
-                                                             reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+                                                              reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
       return TRUE;
     case AfxSig_vMEASURE:
       (this->*As<void (CWnd::*)(int, LPMEASUREITEMSTRUCT)>(pfn))(static_cast<int>(wParam),
-                                                                reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+                                                                 reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
       return TRUE;
     case AfxSig_vDRAWITEMr:
       (this->*As<void (CWnd::*)(LPDRAWITEMSTRUCT)>(pfn))(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
@@ -127,7 +127,7 @@ LRESULT CWnd::DispatchWndMsg(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM
       return 0;
     case AfxSig_vwWb:
       (this->*As<void (CWnd::*)(UINT, CWnd*, BOOL)>(pfn))(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)),
-                                                         HIWORD(wParam));
+                                                          HIWORD(wParam));
       return 0;
     default:
       return 0;

@@ -24,7 +24,7 @@ LPCSTR DefaultWindowClass() {
 
 // What a message's sender gets when its handler threw.
 LRESULT ResultAfterException(HWND hWnd, UINT nMsg) {
-  if (nMsg == WM_CREATE) return -1;  // the creation fails
+  if (nMsg == WM_CREATE) return -1;                     // the creation fails
   if (nMsg == WM_PAINT) ::ValidateRect(hWnd, nullptr);  // or the paint would come again at once
   return 0;
 }
@@ -59,8 +59,7 @@ WNDPROC AfxGetAfxWndProc() { return &AfxWndProc; }
 
 BOOL AfxHookWindowCreate(CWnd* pWnd) {
   vpmfc::WndThreadState& state = ThreadState();
-  if (!state.hCbtHook)
-    state.hCbtHook = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+  if (!state.hCbtHook) state.hCbtHook = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
   if (!state.hCbtHook) return FALSE;
   state.pWndInit = pWnd;
   return TRUE;
@@ -141,8 +140,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
   if (m_hWnd) return FALSE;
-  CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu, hWndParent, nHeight, nWidth, y, x,
-                  static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
+  CREATESTRUCT cs{
+      lpParam,        nullptr,       nIDorHMenu, hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
+      lpszWindowName, lpszClassName, dwExStyle};
   if (!PreCreateWindow(cs)) {
     PostNcDestroy();
     return FALSE;
@@ -151,8 +151,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     PostNcDestroy();
     return FALSE;
   }
-  const HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
-                                      cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+  const HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                      cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   // A failed creation that got as far as WM_NCDESTROY has already called PostNcDestroy, which
   // may have deleted this object.
   if (!AfxUnhookWindowCreate()) {
@@ -174,8 +174,8 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
 
 void CWnd::HookWindowProc() {
   const WNDPROC afxProc = AfxGetAfxWndProc();
-  const auto previous = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(afxProc)));
+  const auto previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(afxProc)));
   if (previous != afxProc) m_pfnSuper = previous;
 }
 
@@ -187,8 +187,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 
 HWND CWnd::UnsubclassWindow() {
   if (!m_hWnd) return nullptr;
-  ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC,
-                      reinterpret_cast<LONG_PTR>(m_pfnSuper ? m_pfnSuper : &::DefWindowProcA));
+  ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper ? m_pfnSuper : &::DefWindowProcA));
   m_pfnSuper = nullptr;
   return Detach();
 }

@@ -17,7 +17,7 @@ struct WndThreadState {
   std::unordered_map<HDC, CDC*> tempDCs;
   std::unordered_map<HFONT, CFont*> tempFonts;
 
-  MSG lastSentMsg{};        // the message that AfxCallWndProc is delivering
+  MSG lastSentMsg{};         // the message that AfxCallWndProc is delivering
   CWnd* pWndInit = nullptr;  // attached by the creation hook to the next window made
   HHOOK hCbtHook = nullptr;
 

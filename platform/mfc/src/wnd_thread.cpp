@@ -63,8 +63,8 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
   if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
-    const bool repeated = pMsg->message == m_nMsgLast && pMsg->pt.x == m_ptCursorLast.x &&
-                          pMsg->pt.y == m_ptCursorLast.y;
+    const bool repeated =
+        pMsg->message == m_nMsgLast && pMsg->pt.x == m_ptCursorLast.x && pMsg->pt.y == m_ptCursorLast.y;
     m_ptCursorLast = pMsg->pt;
     m_nMsgLast = pMsg->message;
     return !repeated;

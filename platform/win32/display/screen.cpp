@@ -33,17 +33,18 @@ class ScreenTarget : public gdi::DeviceTarget {
 
 // The system cursors as masks: '#' black, '.' white, anything else leaves the screen as it is.
 const char* const kArrow[] = {
-    "#", "##", "#.#", "#..#", "#...#", "#....#", "#.....#", "#......#", "#.......#", "#........#",
-    "#.....####", "#..#..#", "#.# #..#", "##  #..#", "#    #..#", "     #..#", "      ##",
+    "#",          "##",         "#.#",     "#..#",     "#...#",    "#....#",    "#.....#",   "#......#", "#.......#",
+    "#........#", "#.....####", "#..#..#", "#.# #..#", "##  #..#", "#    #..#", "     #..#", "      ##",
 };
 const char* const kIBeam[] = {
-    "### ###", "   #", "   #", "   #", "   #", "   #", "   #", "   #", "   #", "   #",
-    "   #", "   #", "   #", "   #", "### ###",
+    "### ###", "   #", "   #", "   #", "   #", "   #", "   #",    "   #",
+    "   #",    "   #", "   #", "   #", "   #", "   #", "### ###",
 };
 const char* const kHand[] = {
-    "     ##", "    #..#", "    #..#", "    #..#", "    #..###", "    #..#..###", " ## #..#..#..##",
-    "#..##..#..#..#.#", "#...#........#.#", " #..#..........#", "  #............#", "  #...........#",
-    "   #..........#", "    #........#", "    #........#", "    ##########",
+    "     ##",          "    #..#",         "    #..#",         "    #..#",
+    "    #..###",       "    #..#..###",    " ## #..#..#..##",  "#..##..#..#..#.#",
+    "#...#........#.#", " #..#..........#", "  #............#", "  #...........#",
+    "   #..........#",  "    #........#",   "    #........#",   "    ##########",
 };
 
 void DrawCursor(const gdi::Surface& s) {
@@ -88,9 +89,10 @@ void Compose() {
   for (wm::Window* w : wm::TopLevels()) {
     if (!w->Visible() || w->destroying) continue;
     const gdi::Surface b = wm::BackingOf(w);
-    const RECT on = gdi::Intersect(RECT{w->rect.left, w->rect.top, w->rect.left + b.width, w->rect.top + b.height},
-                                   s.Bounds());
-    if (on.left < on.right && on.top < on.bottom) layers.push_back(Layer{b.bits, b.stride, w->rect.left, w->rect.top, on});
+    const RECT on =
+        gdi::Intersect(RECT{w->rect.left, w->rect.top, w->rect.left + b.width, w->rect.top + b.height}, s.Bounds());
+    if (on.left < on.right && on.top < on.bottom)
+      layers.push_back(Layer{b.bits, b.stride, w->rect.left, w->rect.top, on});
   }
   std::vector<std::pair<LONG, LONG>> open, next;  // the spans of the row not yet written
   for (LONG y = 0; y < s.height; ++y) {

@@ -49,65 +49,114 @@ KeyCode KeyOfScancode(SDL_Scancode sc, bool numLock) {
     WORD scan;
   };
   static const Pad kPad[] = {
-      {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME, 0x47},   {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP, 0x48},
-      {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR, 0x49},  {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT, 0x4B},
-      {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, VK_CLEAR, 0x4C},  {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT, 0x4D},
-      {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END, 0x4F},    {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN, 0x50},
-      {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT, 0x51},   {SDL_SCANCODE_KP_0, VK_NUMPAD0, VK_INSERT, 0x52},
+      {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME, 0x47},    {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP, 0x48},
+      {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR, 0x49},   {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT, 0x4B},
+      {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, VK_CLEAR, 0x4C},   {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT, 0x4D},
+      {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END, 0x4F},     {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN, 0x50},
+      {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT, 0x51},    {SDL_SCANCODE_KP_0, VK_NUMPAD0, VK_INSERT, 0x52},
       {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE, 0x53},
   };
   for (const Pad& p : kPad)
     if (p.sc == sc) return {numLock ? p.digit : p.navigation, p.scan};
   switch (sc) {
-    case SDL_SCANCODE_RETURN: return {VK_RETURN, 0x1C};
-    case SDL_SCANCODE_ESCAPE: return {VK_ESCAPE, 0x01};
-    case SDL_SCANCODE_BACKSPACE: return {VK_BACK, 0x0E};
-    case SDL_SCANCODE_TAB: return {VK_TAB, 0x0F};
-    case SDL_SCANCODE_SPACE: return {VK_SPACE, 0x39};
-    case SDL_SCANCODE_MINUS: return {VK_OEM_MINUS, 0x0C};
-    case SDL_SCANCODE_EQUALS: return {VK_OEM_PLUS, 0x0D};
-    case SDL_SCANCODE_LEFTBRACKET: return {VK_OEM_4, 0x1A};
-    case SDL_SCANCODE_RIGHTBRACKET: return {VK_OEM_6, 0x1B};
-    case SDL_SCANCODE_BACKSLASH: return {VK_OEM_5, 0x2B};
-    case SDL_SCANCODE_NONUSBACKSLASH: return {VK_OEM_5, 0x56};
-    case SDL_SCANCODE_SEMICOLON: return {VK_OEM_1, 0x27};
-    case SDL_SCANCODE_APOSTROPHE: return {VK_OEM_7, 0x28};
-    case SDL_SCANCODE_GRAVE: return {VK_OEM_3, 0x29};
-    case SDL_SCANCODE_COMMA: return {VK_OEM_COMMA, 0x33};
-    case SDL_SCANCODE_PERIOD: return {VK_OEM_PERIOD, 0x34};
-    case SDL_SCANCODE_SLASH: return {VK_OEM_2, 0x35};
-    case SDL_SCANCODE_CAPSLOCK: return {VK_CAPITAL, 0x3A};
-    case SDL_SCANCODE_F11: return {0x7A, 0x57};
-    case SDL_SCANCODE_F12: return {VK_F12, 0x58};
-    case SDL_SCANCODE_PRINTSCREEN: return {VK_SNAPSHOT, 0xE037};
-    case SDL_SCANCODE_SCROLLLOCK: return {VK_SCROLL, 0x46};
-    case SDL_SCANCODE_PAUSE: return {VK_PAUSE, 0x45};
-    case SDL_SCANCODE_INSERT: return {VK_INSERT, 0xE052};
-    case SDL_SCANCODE_HOME: return {VK_HOME, 0xE047};
-    case SDL_SCANCODE_PAGEUP: return {VK_PRIOR, 0xE049};
-    case SDL_SCANCODE_DELETE: return {VK_DELETE, 0xE053};
-    case SDL_SCANCODE_END: return {VK_END, 0xE04F};
-    case SDL_SCANCODE_PAGEDOWN: return {VK_NEXT, 0xE051};
-    case SDL_SCANCODE_RIGHT: return {VK_RIGHT, 0xE04D};
-    case SDL_SCANCODE_LEFT: return {VK_LEFT, 0xE04B};
-    case SDL_SCANCODE_DOWN: return {VK_DOWN, 0xE050};
-    case SDL_SCANCODE_UP: return {VK_UP, 0xE048};
-    case SDL_SCANCODE_NUMLOCKCLEAR: return {VK_NUMLOCK, 0xE045};
-    case SDL_SCANCODE_KP_DIVIDE: return {VK_DIVIDE, 0xE035};
-    case SDL_SCANCODE_KP_MULTIPLY: return {VK_MULTIPLY, 0x37};
-    case SDL_SCANCODE_KP_MINUS: return {VK_SUBTRACT, 0x4A};
-    case SDL_SCANCODE_KP_PLUS: return {VK_ADD, 0x4E};
-    case SDL_SCANCODE_KP_ENTER: return {VK_RETURN, 0xE01C};
-    case SDL_SCANCODE_APPLICATION: return {VK_APPS, 0xE05D};
-    case SDL_SCANCODE_LCTRL: return {VK_LCONTROL, 0x1D};
-    case SDL_SCANCODE_LSHIFT: return {VK_LSHIFT, 0x2A};
-    case SDL_SCANCODE_LALT: return {VK_LMENU, 0x38};
-    case SDL_SCANCODE_LGUI: return {VK_LWIN, 0xE05B};
-    case SDL_SCANCODE_RCTRL: return {VK_RCONTROL, 0xE01D};
-    case SDL_SCANCODE_RSHIFT: return {VK_RSHIFT, 0x36};
-    case SDL_SCANCODE_RALT: return {VK_RMENU, 0xE038};
-    case SDL_SCANCODE_RGUI: return {VK_RWIN, 0xE05C};
-    default: return {0, 0};
+    case SDL_SCANCODE_RETURN:
+      return {VK_RETURN, 0x1C};
+    case SDL_SCANCODE_ESCAPE:
+      return {VK_ESCAPE, 0x01};
+    case SDL_SCANCODE_BACKSPACE:
+      return {VK_BACK, 0x0E};
+    case SDL_SCANCODE_TAB:
+      return {VK_TAB, 0x0F};
+    case SDL_SCANCODE_SPACE:
+      return {VK_SPACE, 0x39};
+    case SDL_SCANCODE_MINUS:
+      return {VK_OEM_MINUS, 0x0C};
+    case SDL_SCANCODE_EQUALS:
+      return {VK_OEM_PLUS, 0x0D};
+    case SDL_SCANCODE_LEFTBRACKET:
+      return {VK_OEM_4, 0x1A};
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return {VK_OEM_6, 0x1B};
+    case SDL_SCANCODE_BACKSLASH:
+      return {VK_OEM_5, 0x2B};
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return {VK_OEM_5, 0x56};
+    case SDL_SCANCODE_SEMICOLON:
+      return {VK_OEM_1, 0x27};
+    case SDL_SCANCODE_APOSTROPHE:
+      return {VK_OEM_7, 0x28};
+    case SDL_SCANCODE_GRAVE:
+      return {VK_OEM_3, 0x29};
+    case SDL_SCANCODE_COMMA:
+      return {VK_OEM_COMMA, 0x33};
+    case SDL_SCANCODE_PERIOD:
+      return {VK_OEM_PERIOD, 0x34};
+    case SDL_SCANCODE_SLASH:
+      return {VK_OEM_2, 0x35};
+    case SDL_SCANCODE_CAPSLOCK:
+      return {VK_CAPITAL, 0x3A};
+    case SDL_SCANCODE_F11:
+      return {0x7A, 0x57};
+    case SDL_SCANCODE_F12:
+      return {VK_F12, 0x58};
+    case SDL_SCANCODE_PRINTSCREEN:
+      return {VK_SNAPSHOT, 0xE037};
+    case SDL_SCANCODE_SCROLLLOCK:
+      return {VK_SCROLL, 0x46};
+    case SDL_SCANCODE_PAUSE:
+      return {VK_PAUSE, 0x45};
+    case SDL_SCANCODE_INSERT:
+      return {VK_INSERT, 0xE052};
+    case SDL_SCANCODE_HOME:
+      return {VK_HOME, 0xE047};
+    case SDL_SCANCODE_PAGEUP:
+      return {VK_PRIOR, 0xE049};
+    case SDL_SCANCODE_DELETE:
+      return {VK_DELETE, 0xE053};
+    case SDL_SCANCODE_END:
+      return {VK_END, 0xE04F};
+    case SDL_SCANCODE_PAGEDOWN:
+      return {VK_NEXT, 0xE051};
+    case SDL_SCANCODE_RIGHT:
+      return {VK_RIGHT, 0xE04D};
+    case SDL_SCANCODE_LEFT:
+      return {VK_LEFT, 0xE04B};
+    case SDL_SCANCODE_DOWN:
+      return {VK_DOWN, 0xE050};
+    case SDL_SCANCODE_UP:
+      return {VK_UP, 0xE048};
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return {VK_NUMLOCK, 0xE045};
+    case SDL_SCANCODE_KP_DIVIDE:
+      return {VK_DIVIDE, 0xE035};
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return {VK_MULTIPLY, 0x37};
+    case SDL_SCANCODE_KP_MINUS:
+      return {VK_SUBTRACT, 0x4A};
+    case SDL_SCANCODE_KP_PLUS:
+      return {VK_ADD, 0x4E};
+    case SDL_SCANCODE_KP_ENTER:
+      return {VK_RETURN, 0xE01C};
+    case SDL_SCANCODE_APPLICATION:
+      return {VK_APPS, 0xE05D};
+    case SDL_SCANCODE_LCTRL:
+      return {VK_LCONTROL, 0x1D};
+    case SDL_SCANCODE_LSHIFT:
+      return {VK_LSHIFT, 0x2A};
+    case SDL_SCANCODE_LALT:
+      return {VK_LMENU, 0x38};
+    case SDL_SCANCODE_LGUI:
+      return {VK_LWIN, 0xE05B};
+    case SDL_SCANCODE_RCTRL:
+      return {VK_RCONTROL, 0xE01D};
+    case SDL_SCANCODE_RSHIFT:
+      return {VK_RSHIFT, 0x36};
+    case SDL_SCANCODE_RALT:
+      return {VK_RMENU, 0xE038};
+    case SDL_SCANCODE_RGUI:
+      return {VK_RWIN, 0xE05C};
+    default:
+      return {0, 0};
   }
 }
 
@@ -118,11 +167,10 @@ KeyCode KeyOf(const SDL_Keysym& key) {
   KeyCode k = KeyOfScancode(key.scancode, (key.mod & KMOD_NUM) != 0);
   if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
     k.vk = static_cast<BYTE>('A' + (key.sym - SDLK_a));
-    if (k.scan == 0)
-      k.scan = KeyOfScancode(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key.sym - SDLK_a)), false).scan;
+    if (k.scan == 0) k.scan = KeyOfScancode(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key.sym - SDLK_a)), false).scan;
   } else if (k.vk == 0 && key.sym >= SDLK_0 && key.sym <= SDLK_9) {
-    k = KeyOfScancode(key.sym == SDLK_0 ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key.sym - SDLK_1)),
-                      false);
+    k = KeyOfScancode(
+        key.sym == SDLK_0 ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key.sym - SDLK_1)), false);
   }
   return k;
 }
@@ -157,8 +205,8 @@ std::string Utf8Of(LPCSTR gbk) {
   if (wide <= 0) return std::string();
   std::u16string text(static_cast<size_t>(wide), u'\0');
   MultiByteToWideChar(936, 0, gbk, -1, reinterpret_cast<LPWSTR>(text.data()), wide);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text.data()), -1, nullptr, 0, nullptr,
-                                        nullptr);
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text.data()), -1, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return std::string();
   std::string out(static_cast<size_t>(bytes), '\0');
   WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text.data()), -1, out.data(), bytes, nullptr, nullptr);
@@ -168,10 +216,14 @@ std::string Utf8Of(LPCSTR gbk) {
 
 int ButtonOf(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return VK_LBUTTON;
-    case SDL_BUTTON_RIGHT: return VK_RBUTTON;
-    case SDL_BUTTON_MIDDLE: return VK_MBUTTON;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return VK_LBUTTON;
+    case SDL_BUTTON_RIGHT:
+      return VK_RBUTTON;
+    case SDL_BUTTON_MIDDLE:
+      return VK_MBUTTON;
+    default:
+      return 0;
   }
 }
 
@@ -199,8 +251,9 @@ class SdlBackend : public Backend {
 
   void Wait(DWORD timeoutMs) override {
     SDL_Event e;
-    const int got = timeoutMs == INFINITE ? SDL_WaitEvent(&e)
-                                          : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
+    const int got = timeoutMs == INFINITE
+                        ? SDL_WaitEvent(&e)
+                        : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
     if (got) {
       Handle(e);
       while (SDL_PollEvent(&e)) Handle(e);

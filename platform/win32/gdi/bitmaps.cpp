@@ -33,7 +33,10 @@ bool Read(const BYTE* data, DWORD size, DWORD offset, T& out) {
 }  // namespace
 
 BitmapObject::BitmapObject(int w, int h, int bpp)
-    : Object(Kind::Bitmap), width(w), height(h), bitsPixel(bpp),
+    : Object(Kind::Bitmap),
+      width(w),
+      height(h),
+      bitsPixel(bpp),
       storage(static_cast<size_t>(w) * static_cast<size_t>(h), 0u) {}
 
 Surface BitmapObject::surface() {
@@ -139,8 +142,8 @@ int WINAPI GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, 
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(b->bitsPixel);
     h.biCompression = BI_RGB;
-    h.biSizeImage = static_cast<DWORD>(b->bitsPixel == 1 ? ((b->width + 31) / 32) * 4 * b->height
-                                                          : b->width * 4 * b->height);
+    h.biSizeImage =
+        static_cast<DWORD>(b->bitsPixel == 1 ? ((b->width + 31) / 32) * 4 * b->height : b->width * 4 * b->height);
     return 1;
   }
   if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth != b->width) {

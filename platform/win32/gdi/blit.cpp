@@ -38,17 +38,39 @@ uint32_t Rop3(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
 void ApplyRow(BYTE code, uint32_t* d, const uint32_t* s, uint32_t p, int n) {
   constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;  // the colour bits of two pixels
   switch (code) {
-    case 0xCC: std::memmove(d, s, static_cast<size_t>(n) * 4); return;                // SRCCOPY
-    case 0x88: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a & b; }); return;  // SRCAND
-    case 0xEE: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a | b; }); return;  // SRCPAINT
-    case 0x66: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a ^ b; }); return;  // SRCINVERT
-    case 0x44: CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return b & ~a & kColour; }); return;  // SRCERASE
-    case 0x33: CombinePixels(d, s, n, [](uint64_t, uint64_t b) { return ~b & kColour; }); return;  // NOTSRCCOPY
-    case 0xF0: FillPixels(d, n, p); return;                                           // PATCOPY
-    case 0x5A: for (int i = 0; i < n; ++i) d[i] ^= p; return;                         // PATINVERT
-    case 0x55: for (int i = 0; i < n; ++i) d[i] = ~d[i] & 0xFFFFFFu; return;          // DSTINVERT
-    case 0x00: FillPixels(d, n, 0u); return;                                          // BLACKNESS
-    case 0xFF: FillPixels(d, n, 0xFFFFFFu); return;                                   // WHITENESS
+    case 0xCC:
+      std::memmove(d, s, static_cast<size_t>(n) * 4);
+      return;  // SRCCOPY
+    case 0x88:
+      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a & b; });
+      return;  // SRCAND
+    case 0xEE:
+      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a | b; });
+      return;  // SRCPAINT
+    case 0x66:
+      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a ^ b; });
+      return;  // SRCINVERT
+    case 0x44:
+      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return b & ~a & kColour; });
+      return;  // SRCERASE
+    case 0x33:
+      CombinePixels(d, s, n, [](uint64_t, uint64_t b) { return ~b & kColour; });
+      return;  // NOTSRCCOPY
+    case 0xF0:
+      FillPixels(d, n, p);
+      return;  // PATCOPY
+    case 0x5A:
+      for (int i = 0; i < n; ++i) d[i] ^= p;
+      return;  // PATINVERT
+    case 0x55:
+      for (int i = 0; i < n; ++i) d[i] = ~d[i] & 0xFFFFFFu;
+      return;  // DSTINVERT
+    case 0x00:
+      FillPixels(d, n, 0u);
+      return;  // BLACKNESS
+    case 0xFF:
+      FillPixels(d, n, 0xFFFFFFu);
+      return;  // WHITENESS
     default:
       for (int i = 0; i < n; ++i) d[i] = Rop3(code, p, s ? s[i] : 0, d[i]);
   }
@@ -96,9 +118,12 @@ void SourceSpan(int i, int dst, int src, int& first, int& end) {
 
 uint32_t Combine(int mode, uint32_t a, uint32_t b) {
   switch (mode) {
-    case BLACKONWHITE: return a & b;
-    case WHITEONBLACK: return a | b;
-    default: return a;  // COLORONCOLOR and HALFTONE keep one of the pixels
+    case BLACKONWHITE:
+      return a & b;
+    case WHITEONBLACK:
+      return a | b;
+    default:
+      return a;  // COLORONCOLOR and HALFTONE keep one of the pixels
   }
 }
 

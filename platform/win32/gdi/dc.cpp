@@ -187,11 +187,16 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
   DcObject* dc = LookupDc(hdc);
   if (!dc) return nullptr;
   switch (type) {
-    case OBJ_BITMAP: return dc->state.bitmap;
-    case OBJ_BRUSH: return dc->state.brush;
-    case OBJ_PEN: return dc->state.pen;
-    case OBJ_FONT: return dc->state.font;
-    default: return nullptr;
+    case OBJ_BITMAP:
+      return dc->state.bitmap;
+    case OBJ_BRUSH:
+      return dc->state.brush;
+    case OBJ_PEN:
+      return dc->state.pen;
+    case OBJ_FONT:
+      return dc->state.font;
+    default:
+      return nullptr;
   }
 }
 
@@ -286,13 +291,19 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   if (!LookupDc(hdc)) return 0;
   switch (index) {
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case HORZRES: return 1024;
-    case VERTRES: return 768;
-    default: return 0;
+    case LOGPIXELSY:
+      return 96;
+    case HORZRES:
+      return 1024;
+    case VERTRES:
+      return 768;
+    default:
+      return 0;
   }
 }
 

@@ -115,12 +115,19 @@ extern "C" BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT u
   const POINT o = ToDevice(*dc, lprc->left, lprc->top);
   const RECT r{o.x, o.y, o.x + (lprc->right - lprc->left), o.y + (lprc->bottom - lprc->top)};
   switch (uState & 0xFF) {
-    case DFCS_BUTTONPUSH: PushButton(*dc, r, uState); return TRUE;
+    case DFCS_BUTTONPUSH:
+      PushButton(*dc, r, uState);
+      return TRUE;
     case DFCS_BUTTONCHECK:
-    case DFCS_BUTTON3STATE: CheckBox(*dc, r, uState); return TRUE;
+    case DFCS_BUTTON3STATE:
+      CheckBox(*dc, r, uState);
+      return TRUE;
     case DFCS_BUTTONRADIO:
     case DFCS_BUTTONRADIOIMAGE:
-    case DFCS_BUTTONRADIOMASK: RadioButton(*dc, r, uState); return TRUE;
-    default: return FALSE;
+    case DFCS_BUTTONRADIOMASK:
+      RadioButton(*dc, r, uState);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }

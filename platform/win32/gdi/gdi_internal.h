@@ -243,8 +243,7 @@ inline POINT ToDevice(const DcObject& dc, int x, int y) {
 void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel);
 // Blends a coverage map (0: untouched ... 255: full colour) in the given colour onto the target
 // with its top-left at (x, y). On a monochrome target coverage of 128 and more sets the pixel.
-void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch,
-                   COLORREF color);
+void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch, COLORREF color);
 
 // The stock fonts, made by the text area: SYSTEM_FONT, DEFAULT_GUI_FONT and the others.
 std::unique_ptr<FontObject> MakeStockFont(int index);

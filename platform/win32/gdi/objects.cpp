@@ -11,10 +11,10 @@ namespace vp::gdi {
 namespace {
 
 struct Table {
-  std::vector<uint32_t> free;                    // indices of empty slots, the last freed on top
-  std::unordered_map<int, HGDIOBJ> stock;        // GetStockObject index -> handle
-  HGDIOBJ stockByIndex[32] = {};                 // the same for small indices, which every new DC asks for
-  std::unordered_map<int, HGDIOBJ> sysBrushes;   // COLOR_ index -> handle
+  std::vector<uint32_t> free;                   // indices of empty slots, the last freed on top
+  std::unordered_map<int, HGDIOBJ> stock;       // GetStockObject index -> handle
+  HGDIOBJ stockByIndex[32] = {};                // the same for small indices, which every new DC asks for
+  std::unordered_map<int, HGDIOBJ> sysBrushes;  // COLOR_ index -> handle
 };
 
 Table& State() {
@@ -41,16 +41,26 @@ std::unique_ptr<Object> MakeStock(int index) {
     return p;
   };
   switch (index) {
-    case WHITE_BRUSH: return brush(BS_SOLID, 0xFFFFFF);
-    case LTGRAY_BRUSH: return brush(BS_SOLID, 0xC0C0C0);
-    case GRAY_BRUSH: return brush(BS_SOLID, 0x808080);
-    case DKGRAY_BRUSH: return brush(BS_SOLID, 0x404040);
-    case BLACK_BRUSH: return brush(BS_SOLID, 0x000000);
-    case NULL_BRUSH: return brush(BS_NULL, 0);
-    case WHITE_PEN: return pen(PS_SOLID, 0xFFFFFF);
-    case BLACK_PEN: return pen(PS_SOLID, 0x000000);
-    case NULL_PEN: return pen(PS_NULL, 0);
-    default: return MakeStockFont(index);
+    case WHITE_BRUSH:
+      return brush(BS_SOLID, 0xFFFFFF);
+    case LTGRAY_BRUSH:
+      return brush(BS_SOLID, 0xC0C0C0);
+    case GRAY_BRUSH:
+      return brush(BS_SOLID, 0x808080);
+    case DKGRAY_BRUSH:
+      return brush(BS_SOLID, 0x404040);
+    case BLACK_BRUSH:
+      return brush(BS_SOLID, 0x000000);
+    case NULL_BRUSH:
+      return brush(BS_NULL, 0);
+    case WHITE_PEN:
+      return pen(PS_SOLID, 0xFFFFFF);
+    case BLACK_PEN:
+      return pen(PS_SOLID, 0x000000);
+    case NULL_PEN:
+      return pen(PS_NULL, 0);
+    default:
+      return MakeStockFont(index);
   }
 }
 
@@ -311,9 +321,7 @@ int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
   }
 }
 
-DWORD WINAPI GetSysColor(int nIndex) {
-  return (nIndex >= 0 && nIndex < kSysColorCount) ? kSysColors[nIndex] : 0;
-}
+DWORD WINAPI GetSysColor(int nIndex) { return (nIndex >= 0 && nIndex < kSysColorCount) ? kSysColors[nIndex] : 0; }
 
 HBRUSH WINAPI GetSysColorBrush(int nIndex) {
   if (nIndex < 0 || nIndex >= kSysColorCount) return nullptr;

@@ -74,8 +74,7 @@ void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel) {
   });
 }
 
-void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch,
-                   COLORREF color) {
+void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch, COLORREF color) {
   if (!coverage || width <= 0 || height <= 0) return;
   const Surface s = TargetOf(dc);
   const uint32_t ink = ToPixel(color);
@@ -157,8 +156,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   DcObject* dc = LookupDc(hdc);
   if (!dc) return FALSE;
-  RECT r = DeviceRect(*dc, std::min(left, right), std::min(top, bottom), std::max(left, right),
-                      std::max(top, bottom));
+  RECT r = DeviceRect(*dc, std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
   uint32_t pen = 0, brush = 0;
   const bool hasPen = PenColor(*dc, pen);
   if (!hasPen) {

@@ -62,14 +62,12 @@ BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2
 BOOL WINAPI IsRectEmpty(const RECT* lprc) { return (!lprc || vp::gdi::RectEmpty(*lprc)) ? TRUE : FALSE; }
 
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt) {
-  return (lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom) ? TRUE
-                                                                                                       : FALSE;
+  return (lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom) ? TRUE : FALSE;
 }
 
 BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
-  return (a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom)
-             ? TRUE
-             : FALSE;
+  return (a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom) ? TRUE
+                                                                                                              : FALSE;
 }
 
 }  // extern "C"

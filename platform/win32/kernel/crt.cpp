@@ -32,8 +32,7 @@ extern "C" {
 char* _ultoa(unsigned long value, char* buffer, int radix) { return FormatUnsigned(value, buffer, radix, false); }
 
 char* _ltoa(long value, char* buffer, int radix) {
-  if (radix == 10 && value < 0)
-    return FormatUnsigned(0ul - static_cast<unsigned long>(value), buffer, radix, true);
+  if (radix == 10 && value < 0) return FormatUnsigned(0ul - static_cast<unsigned long>(value), buffer, radix, true);
   return FormatUnsigned(static_cast<unsigned long>(value), buffer, radix, false);
 }
 

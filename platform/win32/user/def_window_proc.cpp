@@ -44,7 +44,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPA
   switch (Msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) DefaultText(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cs->lpszName));
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+        DefaultText(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cs->lpszName));
       return TRUE;
     }
     case WM_NCCALCSIZE: {

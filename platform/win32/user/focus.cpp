@@ -170,7 +170,13 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
   }
   const uintptr_t id = reinterpret_cast<uintptr_t>(lpCursorName);
   switch (id) {
-    case 32512: case 32513: case 32514: case 32515: case 32646: case 32648: case 32649:
+    case 32512:
+    case 32513:
+    case 32514:
+    case 32515:
+    case 32646:
+    case 32648:
+    case 32649:
       return reinterpret_cast<HCURSOR>(kCursorBase + id);
     default:
       SetLastError(1813L);

@@ -15,9 +15,9 @@ struct Pair {
 };
 
 constexpr Pair kPunctuation[] = {
-    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
-    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
-    {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},      {VK_OEM_7, '\'', '"'},
+    {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},
 };
 
 }  // namespace
@@ -33,12 +33,18 @@ UINT CharacterOfKey(UINT vk, const BYTE* s) {
   }
   if (ctrl) {
     switch (vk) {
-      case VK_RETURN: return '\n';
-      case VK_BACK: return 0x7F;
-      case VK_OEM_4: return 0x1B;
-      case VK_OEM_6: return 0x1D;
-      case VK_OEM_5: return 0x1C;
-      default: return 0;
+      case VK_RETURN:
+        return '\n';
+      case VK_BACK:
+        return 0x7F;
+      case VK_OEM_4:
+        return 0x1B;
+      case VK_OEM_6:
+        return 0x1D;
+      case VK_OEM_5:
+        return 0x1C;
+      default:
+        return 0;
     }
   }
   if (vk >= '0' && vk <= '9') {
@@ -47,17 +53,28 @@ UINT CharacterOfKey(UINT vk, const BYTE* s) {
   }
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return Toggled(s, VK_NUMLOCK) ? '0' + (vk - VK_NUMPAD0) : 0;
   switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_BACK: return 0x08;
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DIVIDE: return '/';
-    case VK_DECIMAL: return Toggled(s, VK_NUMLOCK) ? '.' : 0;
-    default: break;
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return 0x08;
+    case VK_TAB:
+      return '\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_MULTIPLY:
+      return '*';
+    case VK_ADD:
+      return '+';
+    case VK_SUBTRACT:
+      return '-';
+    case VK_DIVIDE:
+      return '/';
+    case VK_DECIMAL:
+      return Toggled(s, VK_NUMLOCK) ? '.' : 0;
+    default:
+      break;
   }
   for (const Pair& p : kPunctuation)
     if (p.vk == vk) return static_cast<UINT>(shift ? p.shifted : p.plain);

@@ -319,7 +319,8 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   vp::ThreadQueue& q = vp::CurrentQueue();
   for (;;) {
     const unsigned long seen = vp::Generation(q);
-    if (vp::Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+    if (vp::Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
+      return lpMsg->message == WM_QUIT ? FALSE : TRUE;
     vp::WaitForWork(q, seen);
   }
 }

@@ -142,8 +142,8 @@ void PaintFrame(HWND hwnd) {
     InflateRect(&r, -1, -1);
   };
   RECT r = whole;
-  const bool framed = (style & WS_CAPTION) == WS_CAPTION || (style & (WS_DLGFRAME | WS_THICKFRAME)) ||
-                      (exStyle & WS_EX_DLGMODALFRAME);
+  const bool framed =
+      (style & WS_CAPTION) == WS_CAPTION || (style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME);
   if (framed) {
     edge(r, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
     edge(r, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);

@@ -32,9 +32,7 @@ Timers& State() {
 
 bool Due(DWORD due, DWORD now) { return static_cast<int32_t>(due - now) <= 0; }
 
-UINT ClampElapse(UINT elapse) {
-  return std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-}
+UINT ClampElapse(UINT elapse) { return std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM); }
 
 bool IdInUse(const Timers& t, UINT_PTR id) {
   return std::any_of(t.list.begin(), t.list.end(), [&](const Timer& x) { return x.hwnd == nullptr && x.id == id; });

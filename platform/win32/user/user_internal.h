@@ -13,10 +13,10 @@ namespace vp {
 // One event of raw input as a backend or test injected it.
 struct RawInput {
   enum Kind { kKey, kMouseMove, kMouseButton, kChar } kind = kKey;
-  BYTE vk = 0;     // kKey: virtual key; kMouseButton: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; kChar: the byte
-  WORD scan = 0;   // kKey
+  BYTE vk = 0;    // kKey: virtual key; kMouseButton: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; kChar: the byte
+  WORD scan = 0;  // kKey
   bool down = false;
-  POINT pt{};      // cursor position when the event happened, screen coordinates
+  POINT pt{};  // cursor position when the event happened, screen coordinates
   DWORD time = 0;
 };
 

@@ -11,7 +11,8 @@ namespace {
 
 std::string Key(const char* name) {
   std::string key = name;
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return key;
 }
 
@@ -94,8 +95,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* w) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WNDCLASSA plain{w->style, w->lpfnWndProc, w->cbClsExtra, w->cbWndExtra, w->hInstance,
-                  w->hIcon, w->hCursor, w->hbrBackground, w->lpszMenuName, w->lpszClassName};
+  WNDCLASSA plain{w->style, w->lpfnWndProc, w->cbClsExtra,    w->cbWndExtra,   w->hInstance,
+                  w->hIcon, w->hCursor,     w->hbrBackground, w->lpszMenuName, w->lpszClassName};
   return RegisterClassA(&plain);
 }
 
@@ -121,8 +122,8 @@ BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA w) {
     SetLastError(1411L);
     return FALSE;
   }
-  *w = WNDCLASSA{cls->style, cls->proc, cls->classExtra, cls->windowExtra, cls->instance, cls->icon,
-                 cls->cursor, cls->background, nullptr, lpClassName};
+  *w = WNDCLASSA{cls->style, cls->proc,   cls->classExtra, cls->windowExtra, cls->instance,
+                 cls->icon,  cls->cursor, cls->background, nullptr,          lpClassName};
   return TRUE;
 }
 

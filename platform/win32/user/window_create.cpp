@@ -65,8 +65,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
   HWND handle = nullptr;
-  CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                   static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+  CREATESTRUCTA cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+                   lpWindowName, lpClassName, dwExStyle};
   {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     std::shared_ptr<WindowClass> cls = FindClass(lpClassName);
@@ -186,8 +186,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   for (HWND o : owned) DestroyWindow(o);  // owned windows go first
   if ((w = Find(hWnd)) == nullptr) return TRUE;
   if (w->Visible()) {
-    SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if ((w = Find(hWnd)) == nullptr) return TRUE;
   if (w->IsChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY))

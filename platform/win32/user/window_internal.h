@@ -75,8 +75,8 @@ struct Window {
 // The lock of the window tree. Never held while a window procedure runs.
 std::recursive_mutex& Lock();
 
-Window* Find(HWND hwnd);        // null for bad or destroyed handles
-Window* FindLive(HWND hwnd);    // also null while the window is being destroyed
+Window* Find(HWND hwnd);            // null for bad or destroyed handles
+Window* FindLive(HWND hwnd);        // also null while the window is being destroyed
 std::vector<Window*>& TopLevels();  // z-order: front is the top; the topmost band first
 Window* TopLevelOf(Window* w);
 
@@ -132,7 +132,10 @@ class WindowTarget : public gdi::DeviceTarget {
   WindowTarget(HWND hwnd, bool clientOnly) : hwnd_(hwnd), clientOnly_(clientOnly) {}
   gdi::Surface surface() override;
   gdi::Region visible() override;
-  void RestrictTo(const gdi::Region& region) { restriction_ = region; hasRestriction_ = true; }
+  void RestrictTo(const gdi::Region& region) {
+    restriction_ = region;
+    hasRestriction_ = true;
+  }
   HWND hwnd() const { return hwnd_; }
 
  private:

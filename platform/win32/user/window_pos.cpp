@@ -125,8 +125,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
   }
-  const bool activate = topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                        nCmdShow != SW_SHOWMINNOACTIVE;
+  const bool activate =
+      topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE;
   if (!wasVisible) Send(hWnd, WM_SHOWWINDOW, TRUE, 0);
   UINT flags = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;
   if (!activate) flags |= SWP_NOACTIVATE | SWP_NOZORDER;

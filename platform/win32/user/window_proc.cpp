@@ -42,13 +42,27 @@ bool CopyText(const std::string& text, LPSTR out, int size, int& copied) {
 bool WindowValue(Window* w, int index, size_t width, LONG_PTR* read, const LONG_PTR* write) {
   LONG_PTR value = 0;
   switch (index) {
-    case GWL_WNDPROC: value = reinterpret_cast<LONG_PTR>(w->proc); break;
-    case GWL_HINSTANCE: value = reinterpret_cast<LONG_PTR>(w->instance); break;
-    case GWL_HWNDPARENT: value = reinterpret_cast<LONG_PTR>(w->owner ? w->owner->handle : nullptr); break;
-    case GWL_ID: value = static_cast<LONG_PTR>(w->id); break;
-    case GWL_STYLE: value = static_cast<LONG>(w->style); break;
-    case GWL_EXSTYLE: value = static_cast<LONG>(w->exStyle); break;
-    case GWL_USERDATA: value = w->userData; break;
+    case GWL_WNDPROC:
+      value = reinterpret_cast<LONG_PTR>(w->proc);
+      break;
+    case GWL_HINSTANCE:
+      value = reinterpret_cast<LONG_PTR>(w->instance);
+      break;
+    case GWL_HWNDPARENT:
+      value = reinterpret_cast<LONG_PTR>(w->owner ? w->owner->handle : nullptr);
+      break;
+    case GWL_ID:
+      value = static_cast<LONG_PTR>(w->id);
+      break;
+    case GWL_STYLE:
+      value = static_cast<LONG>(w->style);
+      break;
+    case GWL_EXSTYLE:
+      value = static_cast<LONG>(w->exStyle);
+      break;
+    case GWL_USERDATA:
+      value = w->userData;
+      break;
     default:
       if (index < 0 || static_cast<size_t>(index) + width > w->extra.size()) return false;
       std::memcpy(&value, w->extra.data() + index, width);
@@ -58,14 +72,26 @@ bool WindowValue(Window* w, int index, size_t width, LONG_PTR* read, const LONG_
   if (!write) return true;
   const LONG_PTR v = *write;
   switch (index) {
-    case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(v); break;
-    case GWL_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(v); break;
-    case GWL_HWNDPARENT: w->owner = Find(reinterpret_cast<HWND>(v)); break;
-    case GWL_ID: w->id = static_cast<UINT_PTR>(v); break;
-    case GWL_USERDATA: w->userData = v; break;
+    case GWL_WNDPROC:
+      w->proc = reinterpret_cast<WNDPROC>(v);
+      break;
+    case GWL_HINSTANCE:
+      w->instance = reinterpret_cast<HINSTANCE>(v);
+      break;
+    case GWL_HWNDPARENT:
+      w->owner = Find(reinterpret_cast<HWND>(v));
+      break;
+    case GWL_ID:
+      w->id = static_cast<UINT_PTR>(v);
+      break;
+    case GWL_USERDATA:
+      w->userData = v;
+      break;
     case GWL_STYLE:
-    case GWL_EXSTYLE: break;  // through the style messages, by the caller
-    default: std::memcpy(w->extra.data() + index, &v, width);
+    case GWL_EXSTYLE:
+      break;  // through the style messages, by the caller
+    default:
+      std::memcpy(w->extra.data() + index, &v, width);
   }
   return true;
 }
@@ -125,7 +151,9 @@ std::string PropKey(LPCSTR name) {
 
 extern "C" {
 
-LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return Send(hWnd, Msg, wParam, lParam); }
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  return Send(hWnd, Msg, wParam, lParam);
+}
 
 LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;

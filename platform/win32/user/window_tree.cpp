@@ -296,14 +296,17 @@ HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags) {
   Window* w = Find(hwnd);
   if (!w) return nullptr;
   switch (gaFlags) {
-    case GA_PARENT: return w->parent ? w->parent->handle : GetDesktopWindow();
-    case GA_ROOT: return TopLevelOf(w)->handle;
+    case GA_PARENT:
+      return w->parent ? w->parent->handle : GetDesktopWindow();
+    case GA_ROOT:
+      return TopLevelOf(w)->handle;
     case GA_ROOTOWNER: {
       Window* r = TopLevelOf(w);
       while (r->owner) r = TopLevelOf(r->owner);
       return r->handle;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -317,13 +320,20 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
   const std::vector<Window*>& siblings = w->parent ? w->parent->children : TopLevels();
   auto at = std::find(siblings.begin(), siblings.end(), w);
   switch (uCmd) {
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
-    case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
-    case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front()->handle;
-    case GW_HWNDLAST: return siblings.empty() ? nullptr : siblings.back()->handle;
-    case GW_HWNDNEXT: return (at == siblings.end() || at + 1 == siblings.end()) ? nullptr : (*(at + 1))->handle;
-    case GW_HWNDPREV: return (at == siblings.end() || at == siblings.begin()) ? nullptr : (*(at - 1))->handle;
-    default: return nullptr;
+    case GW_CHILD:
+      return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_OWNER:
+      return w->owner ? w->owner->handle : nullptr;
+    case GW_HWNDFIRST:
+      return siblings.empty() ? nullptr : siblings.front()->handle;
+    case GW_HWNDLAST:
+      return siblings.empty() ? nullptr : siblings.back()->handle;
+    case GW_HWNDNEXT:
+      return (at == siblings.end() || at + 1 == siblings.end()) ? nullptr : (*(at + 1))->handle;
+    case GW_HWNDPREV:
+      return (at == siblings.end() || at == siblings.begin()) ? nullptr : (*(at - 1))->handle;
+    default:
+      return nullptr;
   }
 }
 
@@ -435,26 +445,37 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
 
 int WINAPI GetSystemMetrics(int nIndex) {
   switch (nIndex) {
-    case SM_CXSCREEN: return vp::display::Screen().width;
-    case SM_CYSCREEN: return vp::display::Screen().height;
+    case SM_CXSCREEN:
+      return vp::display::Screen().width;
+    case SM_CYSCREEN:
+      return vp::display::Screen().height;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 16;
-    case SM_CYCAPTION: return 19;
+    case SM_CYHSCROLL:
+      return 16;
+    case SM_CYCAPTION:
+      return 19;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+      return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+      return 3;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+      return 4;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE:
+      return 2;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
+    case SM_CYCURSOR:
+      return 32;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    default: return 0;
+    case SM_CYDOUBLECLK:
+      return 4;
+    default:
+      return 0;
   }
 }
 

@@ -17,8 +17,8 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"BUTTON", "Radio B", 15, WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 64, 52, 50, 12},
     {"STATIC", "\xC3\xDC\xC2\xEB\xA3\xBA" /* "密码：" */, 16, WS_VISIBLE | SS_RIGHT, 0, 10, 72, 30, 10},
     {"EDIT", "secret", 17, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, 44, 70, 60, 12},
-    {"EDIT", "\xD6\xD0\xCE\xC4 text" /* "中文 text" */, 18, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-     0, 10, 86, 94, 12},
+    {"EDIT", "\xD6\xD0\xCE\xC4 text" /* "中文 text" */, 18, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 10,
+     86, 94, 12},
     {"EDIT", "read only", 19, WS_VISIBLE | WS_BORDER | ES_READONLY, 0, 160, 10, 60, 12},
     {"EDIT", "disabled", 20, WS_VISIBLE | WS_BORDER | WS_DISABLED, 0, 160, 26, 60, 12},
     {"msctls_updown32", "", 21, WS_VISIBLE, 0, 222, 26, 10, 12},
@@ -26,9 +26,17 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"SysTabControl32", "", 23, WS_VISIBLE, 0, 160, 66, 80, 38},
 };
 
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 20, 20, 250, 112,
-                                "\xBF\xD8\xBC\xFE" /* "控件" */, "\xCB\xCE\xCC\xE5", 9,
-                                static_cast<WORD>(sizeof kItems / sizeof kItems[0]), kItems};
+const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+                                0,
+                                20,
+                                20,
+                                250,
+                                112,
+                                "\xBF\xD8\xBC\xFE" /* "控件" */,
+                                "\xCB\xCE\xCC\xE5",
+                                9,
+                                static_cast<WORD>(sizeof kItems / sizeof kItems[0]),
+                                kItems};
 
 TEST(DialogLookTest, EveryControlInItsLooksToAPicture) {
   VpUseVirtualClock(1000);

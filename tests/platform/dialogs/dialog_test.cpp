@@ -24,9 +24,17 @@ const DLGITEMTEMPLATEA kItems[] = {
     {kItemClass, "four", 14, WS_VISIBLE | WS_GROUP, 0, 60, 10, 40, 12},
 };
 
-const DLGTEMPLATEA kTemplate = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER, 0, 0, 0, 160, 80, "Test",
-    "\xCB\xCE\xCC\xE5", 9, 4, kItems};
+const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER,
+                                0,
+                                0,
+                                0,
+                                160,
+                                80,
+                                "Test",
+                                "\xCB\xCE\xCC\xE5",
+                                9,
+                                4,
+                                kItems};
 
 struct DialogRun {
   std::vector<std::string> commands;
@@ -109,12 +117,12 @@ TEST_F(DialogTest, TemplateBecomesADialogWithControlsInDialogUnits) {
 }
 
 TEST_F(DialogTest, ModalLoopDisablesTheOwnerAndEndsWithTheResult) {
-  HWND owner = CreateWindowExA(0, kItemClass, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND owner = CreateWindowExA(0, kItemClass, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr, nullptr,
+                               nullptr);
   DialogRun run;
   run.owner = owner;
-  Key(VK_TAB);     // one -> three (two is disabled)
-  Key(VK_TAB);     // three -> one (four is no tab stop)
+  Key(VK_TAB);        // one -> three (two is disabled)
+  Key(VK_TAB);        // three -> one (four is no tab stop)
   Key(VK_TAB, true);  // one -> three, backwards
   Key(VK_ESCAPE);
   const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kTemplate, owner, &Proc, reinterpret_cast<LPARAM>(&run));
@@ -177,9 +185,9 @@ TEST_F(DialogTest, TemplatesAndBitmapsComeFromAModulesResources) {
   EXPECT_EQ(FindResourceA(self, MAKEINTRESOURCEA(147), RT_BITMAP), nullptr) << "the type matters";
 
   // A 1 x 1 24-bit BMP, blue.
-  static const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1,
-                                      0,   0,   0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      0,   0,   0, 0, 0, 0,  0, 0, 0xFF, 0, 0, 0};
+  static const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,   0, 0, 0, 1, 0,
+                                      0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,    0, 0, 0, 0, 0,
+                                      0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0xFF, 0, 0, 0};
   ASSERT_TRUE(VpAddResource(self, RT_BITMAP, MAKEINTRESOURCEA(232), bmp, sizeof bmp));
   HBITMAP bitmap = LoadBitmapA(self, MAKEINTRESOURCEA(232));
   ASSERT_NE(bitmap, nullptr);

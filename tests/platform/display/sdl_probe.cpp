@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sdl_probe: no display\n");
     return 3;
   }
-  HWND frame = MakeWindow("ProbeFrame", FrameProc, WS_POPUP | WS_VISIBLE, RECT{0, 0, probe::kWidth, probe::kHeight},
-                          nullptr);
+  HWND frame =
+      MakeWindow("ProbeFrame", FrameProc, WS_POPUP | WS_VISIBLE, RECT{0, 0, probe::kWidth, probe::kHeight}, nullptr);
   HWND target = MakeWindow("ProbeTarget", TargetProc, WS_CHILD | WS_VISIBLE, probe::kTarget, frame);
   if (!frame || !target) return 1;
   SetFocus(target);

@@ -112,8 +112,7 @@ TEST_F(SdlWindowTest, WindowShowsTheScreenAndTakesClicksAndTyping) {
     return wrong;
   };
   Screenshot shot;
-  const bool shown =
-      WaitUntil([&] { return x_->Shoot(shot) && mismatches(shot) == 0; });
+  const bool shown = WaitUntil([&] { return x_->Shoot(shot) && mismatches(shot) == 0; });
   if (!shown) shot.WritePng(TempPath("actual_screen.png"));
   ASSERT_TRUE(shown) << mismatches(shot) << " pixels differ; the X screen is in " << TempPath("actual_screen.png");
 
@@ -121,7 +120,8 @@ TEST_F(SdlWindowTest, WindowShowsTheScreenAndTakesClicksAndTyping) {
   const int cx = 90, cy = 170;
   x_->Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(cx) + " " + std::to_string(cy) +
               " click 1");
-  const std::string down = "down " + std::to_string(cx - probe::kTarget.left) + " " + std::to_string(cy - probe::kTarget.top);
+  const std::string down =
+      "down " + std::to_string(cx - probe::kTarget.left) + " " + std::to_string(cy - probe::kTarget.top);
   ASSERT_TRUE(WaitUntil([&] { return Contains(Lines(report), down); })) << ReadFile(report);
 
   // Typing: ASCII through the keys (TranslateMessage), a Chinese character through text input,
@@ -150,13 +150,33 @@ TEST_F(SdlWindowTest, KeysArriveWithTheirVirtualKeyCodes) {
     const char* keysym;
     BYTE vk;
   } keys[] = {
-      {"Return", VK_RETURN},     {"Escape", VK_ESCAPE},   {"Tab", VK_TAB},         {"BackSpace", VK_BACK},
-      {"space", VK_SPACE},       {"F1", VK_F1},           {"F12", VK_F12},         {"Left", VK_LEFT},
-      {"Up", VK_UP},             {"Home", VK_HOME},       {"End", VK_END},         {"Prior", VK_PRIOR},
-      {"Next", VK_NEXT},         {"Insert", VK_INSERT},   {"Delete", VK_DELETE},   {"semicolon", VK_OEM_1},
-      {"bracketleft", VK_OEM_4}, {"slash", VK_OEM_2},     {"apostrophe", VK_OEM_7}, {"grave", VK_OEM_3},
-      {"KP_Add", VK_ADD},        {"KP_Multiply", VK_MULTIPLY}, {"Shift_L", VK_SHIFT}, {"Control_L", VK_CONTROL},
-      {"Alt_L", VK_MENU},        {"q", 'Q'},              {"7", '7'},
+      {"Return", VK_RETURN},
+      {"Escape", VK_ESCAPE},
+      {"Tab", VK_TAB},
+      {"BackSpace", VK_BACK},
+      {"space", VK_SPACE},
+      {"F1", VK_F1},
+      {"F12", VK_F12},
+      {"Left", VK_LEFT},
+      {"Up", VK_UP},
+      {"Home", VK_HOME},
+      {"End", VK_END},
+      {"Prior", VK_PRIOR},
+      {"Next", VK_NEXT},
+      {"Insert", VK_INSERT},
+      {"Delete", VK_DELETE},
+      {"semicolon", VK_OEM_1},
+      {"bracketleft", VK_OEM_4},
+      {"slash", VK_OEM_2},
+      {"apostrophe", VK_OEM_7},
+      {"grave", VK_OEM_3},
+      {"KP_Add", VK_ADD},
+      {"KP_Multiply", VK_MULTIPLY},
+      {"Shift_L", VK_SHIFT},
+      {"Control_L", VK_CONTROL},
+      {"Alt_L", VK_MENU},
+      {"q", 'Q'},
+      {"7", '7'},
   };
   std::string command = "key --delay 10";
   std::vector<std::string> expected;
@@ -199,8 +219,8 @@ TEST_F(SdlWindowTest, HostRunsInItsWindowUntilItIsClosedOrInterrupted) {
   const std::string password = TempPath("host_password.txt");
   std::ofstream(password) << "gatehouse\n";
   for (const auto& c : cases) {
-    const std::string what = (c.options.empty() ? "default display" : "--display sdl") +
-                             std::string(c.interrupt ? ", Ctrl+C" : ", closed");
+    const std::string what =
+        (c.options.empty() ? "default display" : "--display sdl") + std::string(c.interrupt ? ", Ctrl+C" : ", closed");
     const std::string out = TempPath("host_out.txt");
     std::vector<std::string> argv{VEILPANE_HOST_PATH, "--trace", "--password-stdin"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());

@@ -74,9 +74,13 @@ TEST_F(TextInputTest, Utf8TextReachesTheFocusWindowAsGbkBytesLeadByteFirst) {
     const char* utf8;
     std::vector<BYTE> gbk;
   } cases[] = {
-      {"\xE4\xB8\xAD\xE6\x96\x87", {0xD6, 0xD0, 0xCE, 0xC4}},                   // 中文
-      {"\xE9\x94\x81\xE5\xAE\x9A" "a1", {0xCB, 0xF8, 0xB6, 0xA8, 'a', '1'}},   // 锁定a1
-      {"\xEF\xBC\x8C" "\xC2\xB7", {0xA3, 0xAC, 0xA1, 0xA4}},                   // full-width comma, middle dot
+      {"\xE4\xB8\xAD\xE6\x96\x87", {0xD6, 0xD0, 0xCE, 0xC4}},  // 中文
+      {"\xE9\x94\x81\xE5\xAE\x9A"
+       "a1",
+       {0xCB, 0xF8, 0xB6, 0xA8, 'a', '1'}},  // 锁定a1
+      {"\xEF\xBC\x8C"
+       "\xC2\xB7",
+       {0xA3, 0xAC, 0xA1, 0xA4}},  // full-width comma, middle dot
   };
   for (const auto& c : cases) {
     g_chars.clear();

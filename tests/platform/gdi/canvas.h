@@ -11,8 +11,8 @@ class Canvas {
  public:
   Canvas(int width, int height, COLORREF fill = 0xFFFFFF, int bitsPixel = 32) {
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = bitsPixel == 32 ? CreateCompatibleBitmap(nullptr, width, height)
-                              : CreateBitmap(width, height, 1, 1, nullptr);
+    bitmap_ =
+        bitsPixel == 32 ? CreateCompatibleBitmap(nullptr, width, height) : CreateBitmap(width, height, 1, 1, nullptr);
     previous_ = SelectObject(dc_, bitmap_);
     Fill(fill);
   }

@@ -129,8 +129,8 @@ TEST(GdiDrawingTest, BitBltClipsAtEveryEdgeOfTheDestinationAndTheSource) {
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 6; ++x) {
         const int sx = x - c.x + c.srcX, sy = y - c.y + c.srcY;
-        const bool copied = x >= c.x && x < c.x + 3 && y >= c.y && y < c.y + 3 && sx >= 0 && sx < 3 && sy >= 0 &&
-                            sy < 3;
+        const bool copied =
+            x >= c.x && x < c.x + 3 && y >= c.y && y < c.y + 3 && sx >= 0 && sx < 3 && sy >= 0 && sy < 3;
         EXPECT_TRUE(canvas.Is(x, y, copied ? 0x0000FF : 0xFFFFFF)) << c.x << "," << c.y << " from " << c.srcX;
       }
   }
@@ -178,10 +178,8 @@ TEST(GdiDrawingTest, RegionsCombine) {
     int type;
     bool at11, at33, at55;
   } cases[] = {
-      {RGN_AND, SIMPLEREGION, false, true, false},
-      {RGN_OR, COMPLEXREGION, true, true, true},
-      {RGN_XOR, COMPLEXREGION, true, false, true},
-      {RGN_DIFF, COMPLEXREGION, true, false, false},
+      {RGN_AND, SIMPLEREGION, false, true, false}, {RGN_OR, COMPLEXREGION, true, true, true},
+      {RGN_XOR, COMPLEXREGION, true, false, true}, {RGN_DIFF, COMPLEXREGION, true, false, false},
       {RGN_COPY, SIMPLEREGION, true, true, false},
   };
   for (const auto& c : cases) {
@@ -265,12 +263,12 @@ TEST(GdiDrawingTest, FrameControlsInTheClassicLook) {
   Canvas canvas(20, 20);
   RECT button{0, 0, 20, 20};
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &button, DFC_BUTTON, DFCS_BUTTONPUSH));
-  EXPECT_TRUE(canvas.Is(0, 0, 0xFFFFFF));     // outer top-left: highlight
-  EXPECT_TRUE(canvas.Is(19, 19, 0x404040));   // outer bottom-right: dark shadow
-  EXPECT_TRUE(canvas.Is(19, 0, 0x404040));    // the top-right corner goes to the bottom-right
-  EXPECT_TRUE(canvas.Is(18, 18, 0x808080));   // inner bottom-right: shadow
-  EXPECT_TRUE(canvas.Is(1, 1, 0xC8D0D4));     // inner top-left: 3-D light
-  EXPECT_TRUE(canvas.Is(10, 10, 0xC8D0D4));   // face
+  EXPECT_TRUE(canvas.Is(0, 0, 0xFFFFFF));    // outer top-left: highlight
+  EXPECT_TRUE(canvas.Is(19, 19, 0x404040));  // outer bottom-right: dark shadow
+  EXPECT_TRUE(canvas.Is(19, 0, 0x404040));   // the top-right corner goes to the bottom-right
+  EXPECT_TRUE(canvas.Is(18, 18, 0x808080));  // inner bottom-right: shadow
+  EXPECT_TRUE(canvas.Is(1, 1, 0xC8D0D4));    // inner top-left: 3-D light
+  EXPECT_TRUE(canvas.Is(10, 10, 0xC8D0D4));  // face
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &button, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
   EXPECT_TRUE(canvas.Is(0, 0, 0x808080));
   EXPECT_TRUE(canvas.Is(19, 19, 0xFFFFFF));
@@ -324,12 +322,18 @@ TEST(GdiRegionTest, CombinedRegionsHoldTheirPointsAndCompareByThem) {
   auto rebuilt = [](HRGN a, HRGN b, int mode) {  // the same points by other operations
     HRGN out = CreateRectRgn(0, 0, 0, 0), part = CreateRectRgn(0, 0, 0, 0);
     switch (mode) {
-      case RGN_AND: CombineRgn(part, a, b, RGN_DIFF), CombineRgn(out, a, part, RGN_DIFF); break;
-      case RGN_OR: CombineRgn(out, b, a, RGN_OR); break;
+      case RGN_AND:
+        CombineRgn(part, a, b, RGN_DIFF), CombineRgn(out, a, part, RGN_DIFF);
+        break;
+      case RGN_OR:
+        CombineRgn(out, b, a, RGN_OR);
+        break;
       case RGN_XOR:
         CombineRgn(part, b, a, RGN_DIFF), CombineRgn(out, a, b, RGN_DIFF), CombineRgn(out, out, part, RGN_OR);
         break;
-      default: CombineRgn(part, a, b, RGN_AND), CombineRgn(out, a, part, RGN_XOR); break;
+      default:
+        CombineRgn(part, a, b, RGN_AND), CombineRgn(out, a, part, RGN_XOR);
+        break;
     }
     DeleteObject(part);
     return out;

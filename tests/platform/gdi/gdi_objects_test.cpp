@@ -41,7 +41,6 @@ TEST(GdiObjectsTest, BadAndDeletedHandlesFailCleanly) {
   EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 1, 1, dc, 0, 0, SRCCOPY)) << "a deleted source DC";
 }
 
-
 TEST(GdiObjectsTest, DeletedHandleStaysDeadWhileNewObjectsComeAndGo) {
   const LONG brushes = VpLiveGdiObjectCount(OBJ_BRUSH);
   HBRUSH dead = CreateSolidBrush(0x010203);
@@ -124,7 +123,7 @@ TEST(GdiObjectsTest, StockObjectsAreSharedAndSurviveDeletion) {
     int index;
     DWORD type;
   } cases[] = {{WHITE_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH}, {BLACK_PEN, OBJ_PEN},
-               {NULL_PEN, OBJ_PEN},      {SYSTEM_FONT, OBJ_FONT},  {DEFAULT_GUI_FONT, OBJ_FONT}};
+               {NULL_PEN, OBJ_PEN},      {SYSTEM_FONT, OBJ_FONT}, {DEFAULT_GUI_FONT, OBJ_FONT}};
   for (const auto& c : cases) {
     HGDIOBJ h = GetStockObject(c.index);
     ASSERT_NE(h, nullptr) << c.index;
@@ -249,11 +248,12 @@ TEST(GdiObjectsTest, SetDIBitsStoresWhatTheBitmapCanHold) {
 TEST(GdiObjectsTest, BitmapFromBmpBytes) {
   // A 2 x 2, 24-bit, bottom-up BMP: rows padded to 8 bytes.
   const unsigned char bmp[] = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                          // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // info header
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,  // bottom row: red, green (blue, green, red order)
-      0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0,  // top row: blue, white
+      'B',  'M',  70,   0,    0,    0,    0,    0,    0, 0, 54, 0, 0, 0,  // file header
+      40,   0,    0,    0,    2,    0,    0,    0,    2, 0, 0,  0, 1, 0,
+      24,   0,    0,    0,    0,    0,    16,   0,    0, 0,  // info header
+      0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0,  0, 0, 0,
+      0,    0,    0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,  // bottom row: red, green (blue, green, red order)
+      0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0,    0,           // top row: blue, white
   };
   HBITMAP bitmap = VpCreateBitmapFromBmp(bmp, sizeof bmp);
   ASSERT_NE(bitmap, nullptr);

@@ -18,8 +18,8 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 10, 30, 40, 14},
     {"BUTTON", "Check", 1102, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 60, 30, 40, 14},
 };
-const DLGTEMPLATEA kDialog = {WS_POPUP | WS_CAPTION | DS_SETFONT | DS_CENTER, 0, 0, 0, 120, 60, "MFC test",
-                              "\xCB\xCE\xCC\xE5", 9, 3, kItems};
+const DLGTEMPLATEA kDialog = {
+    WS_POPUP | WS_CAPTION | DS_SETFONT | DS_CENTER, 0, 0, 0, 120, 60, "MFC test", "\xCB\xCE\xCC\xE5", 9, 3, kItems};
 const DLGTEMPLATEA kBroken = {WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 60, "broken", nullptr, 0, 1, kItems};
 
 std::vector<std::string> g_log;
@@ -31,8 +31,8 @@ class TestDialog : public CDialog {
   CEdit m_edit;
   CButton m_check;
   int m_continueCalls = 0;
-  int m_endAfterInit = 0;         // non-zero: OnInitDialog ends the dialog with it
-  bool m_swallowEscape = false;   // PreTranslateMessage keeps Escape from the dialog manager
+  int m_endAfterInit = 0;        // non-zero: OnInitDialog ends the dialog with it
+  bool m_swallowEscape = false;  // PreTranslateMessage keeps Escape from the dialog manager
   BOOL m_ownerEnabledInside = TRUE;
   CWnd* m_owner = nullptr;
   std::vector<BYTE> m_keys;  // typed once the dialog is up (its first timer tick)
@@ -78,7 +78,7 @@ class TestDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-ON_WM_TIMER()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class MfcDialogTest : public ::testing::Test {
@@ -208,7 +208,8 @@ TEST_F(MfcDialogTest, MessageBoxesAnswerTheKeyboard) {
   };
   for (const auto& c : cases) {
     Key(c.key);
-    EXPECT_EQ(owner.MessageBox("\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xB4\xED\xCE\xF3", "\xCC\xE1\xCA\xBE", c.type), c.answer)
+    EXPECT_EQ(owner.MessageBox("\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xB4\xED\xCE\xF3", "\xCC\xE1\xCA\xBE", c.type),
+              c.answer)
         << std::hex << c.type;
     EXPECT_TRUE(owner.IsWindowEnabled());
   }

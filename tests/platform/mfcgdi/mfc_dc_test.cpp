@@ -59,8 +59,7 @@ TEST(CDCFillSolidRect, FillsTheRectangleAndLeavesTheBackgroundColour) {
       {"x, y, cx, cy", [](CDC& dc, COLORREF c) { dc.FillSolidRect(4, 5, 6, 7, c); }, {4, 5, 10, 12}},
       {"whole", [](CDC& dc, COLORREF c) { dc.FillSolidRect(0, 0, kWidth, kHeight, c); }, {0, 0, kWidth, kHeight}},
       {"beyond the bitmap", [](CDC& dc, COLORREF c) { dc.FillSolidRect(-5, 15, 10, 10, c); }, {0, 15, 5, kHeight}},
-      {"width -1: the column left of x", [](CDC& dc, COLORREF c) { dc.FillSolidRect(10, 2, -1, 5, c); },
-       {9, 2, 10, 7}},
+      {"width -1: the column left of x", [](CDC& dc, COLORREF c) { dc.FillSolidRect(10, 2, -1, 5, c); }, {9, 2, 10, 7}},
       {"height -1: the row above y", [](CDC& dc, COLORREF c) { dc.FillSolidRect(3, 9, 8, -1, c); }, {3, 8, 11, 9}},
       {"empty", [](CDC& dc, COLORREF c) { dc.FillSolidRect(3, 3, 0, 5, c); }, {0, 0, 0, 0}},
   };

@@ -61,12 +61,10 @@ class CProbe : public CWnd {
   afx_msg void OnClose() { Record("OnClose"); }
   afx_msg void OnNcPaint() { Record("OnNcPaint"); }
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    Record("OnHScroll " + std::to_string(nSBCode) + " " + std::to_string(nPos) + " " +
-           (pScrollBar ? "bar" : "null"));
+    Record("OnHScroll " + std::to_string(nSBCode) + " " + std::to_string(nPos) + " " + (pScrollBar ? "bar" : "null"));
   }
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    Record("OnVScroll " + std::to_string(nSBCode) + " " + std::to_string(nPos) + " " +
-           (pScrollBar ? "bar" : "null"));
+    Record("OnVScroll " + std::to_string(nSBCode) + " " + std::to_string(nPos) + " " + (pScrollBar ? "bar" : "null"));
   }
   afx_msg LRESULT OnUserMessage(WPARAM wParam, LPARAM lParam) {
     Note("OnUserMessage", static_cast<long>(wParam), static_cast<long>(lParam));
@@ -286,10 +284,14 @@ class CThrowing : public CWnd {
  protected:
   void Raise() {
     switch (m_throw) {
-      case Throw::kNothing: return;
-      case Throw::kMfcException: throw new CCountedException;
-      case Throw::kStdException: throw std::runtime_error("handler");
-      case Throw::kInt: throw 42;
+      case Throw::kNothing:
+        return;
+      case Throw::kMfcException:
+        throw new CCountedException;
+      case Throw::kStdException:
+        throw std::runtime_error("handler");
+      case Throw::kInt:
+        throw 42;
     }
   }
   afx_msg int OnCreate(LPCREATESTRUCT) {

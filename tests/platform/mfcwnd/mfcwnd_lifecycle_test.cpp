@@ -10,10 +10,14 @@ using namespace mfcwnd_test;
 
 std::string MessageName(UINT message) {
   switch (message) {
-    case WM_NCCREATE: return "WM_NCCREATE";
-    case WM_NCCALCSIZE: return "WM_NCCALCSIZE";
-    case WM_CREATE: return "WM_CREATE";
-    default: return "";
+    case WM_NCCREATE:
+      return "WM_NCCREATE";
+    case WM_NCCALCSIZE:
+      return "WM_NCCALCSIZE";
+    case WM_CREATE:
+      return "WM_CREATE";
+    default:
+      return "";
   }
 }
 

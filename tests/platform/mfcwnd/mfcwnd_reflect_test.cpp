@@ -256,7 +256,8 @@ TEST_F(ReflectTest, TheStandardControlsNotificationsReachTheirObjects) {
   };
   {
     CWnd button;
-    ASSERT_TRUE(button.Create("Button", "OK", WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &m_parent, kControlId));
+    ASSERT_TRUE(
+        button.Create("Button", "OK", WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &m_parent, kControlId));
     Pump();
     click(50, 25);
     EXPECT_EQ(Take(), Log{"parent OnClicked"}) << "a button without reflected handlers: the parent's map";

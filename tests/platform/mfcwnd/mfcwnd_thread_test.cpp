@@ -75,8 +75,7 @@ TEST_F(ThreadTest, PreTranslationWalksFromTheTargetUpToTheMainWindow) {
        {"grandchild PreTranslate " + posted, "child PreTranslate " + posted, "frame PreTranslate " + posted,
         "grandchild handled"}},
       {"child", {"grandchild PreTranslate " + posted, "child PreTranslate " + posted}},
-      {"frame",
-       {"grandchild PreTranslate " + posted, "child PreTranslate " + posted, "frame PreTranslate " + posted}},
+      {"frame", {"grandchild PreTranslate " + posted, "child PreTranslate " + posted, "frame PreTranslate " + posted}},
   };
   CTranslating frame("frame"), child("child"), grandchild("grandchild");
   ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
@@ -166,8 +165,8 @@ TEST_F(ThreadTest, RepeatedMouseMovesAndPaintingDoNotRestartIdleProcessing) {
     BOOL idle;
   };
   const IdleCase cases[] = {
-      {WM_MOUSEMOVE, {5, 5}, TRUE},    {WM_MOUSEMOVE, {5, 5}, FALSE}, {WM_MOUSEMOVE, {6, 5}, TRUE},
-      {WM_NCMOUSEMOVE, {6, 5}, TRUE},  {WM_PAINT, {0, 0}, FALSE},     {WM_KEYDOWN, {0, 0}, TRUE},
+      {WM_MOUSEMOVE, {5, 5}, TRUE},   {WM_MOUSEMOVE, {5, 5}, FALSE}, {WM_MOUSEMOVE, {6, 5}, TRUE},
+      {WM_NCMOUSEMOVE, {6, 5}, TRUE}, {WM_PAINT, {0, 0}, FALSE},     {WM_KEYDOWN, {0, 0}, TRUE},
       {WM_TIMER, {0, 0}, TRUE},
   };
   for (const IdleCase& c : cases) {

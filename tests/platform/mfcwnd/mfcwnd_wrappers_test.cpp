@@ -183,7 +183,9 @@ TEST(CString, HoldsBytesAndFormats) {
   s += "\xD6\xD0";  // one GBK character: two bytes
   s += 'c';
   EXPECT_EQ(s.GetLength(), 5);
-  EXPECT_STREQ(static_cast<LPCSTR>(s), "ab\xD6\xD0" "c");
+  EXPECT_STREQ(static_cast<LPCSTR>(s),
+               "ab\xD6\xD0"
+               "c");
   EXPECT_EQ(s.Mid(2, 2), "\xD6\xD0");
   EXPECT_EQ(s.Left(1) + s.Right(1), "ac");
   EXPECT_EQ(s.Find('c'), 4);
@@ -206,10 +208,13 @@ TEST(CString, HoldsBytesAndFormats) {
   const struct {
     const char* a;
     const char* b;
-    int order;    // sign of Compare
-    int noCase;   // sign of CompareNoCase
-  } cases[] = {{"abc", "abc", 0, 0}, {"abc", "ABC", 1, 0}, {"ab", "abc", -1, -1},
-               {"\xD6\xD0", "\xD6\xD0", 0, 0}, {"\xC4\x41", "\xC4\x61", -1, -1}};
+    int order;   // sign of Compare
+    int noCase;  // sign of CompareNoCase
+  } cases[] = {{"abc", "abc", 0, 0},
+               {"abc", "ABC", 1, 0},
+               {"ab", "abc", -1, -1},
+               {"\xD6\xD0", "\xD6\xD0", 0, 0},
+               {"\xC4\x41", "\xC4\x61", -1, -1}};
   for (const auto& c : cases) {
     const CString a(c.a);
     auto sign = [](int v) { return (v > 0) - (v < 0); };

@@ -54,7 +54,9 @@ TEST_F(WindowEnumTest, ThreadWindowsAreTheTopLevelsInZOrder) {
 
   DWORD idle = 0;
   std::thread([&idle] { idle = GetCurrentThreadId(); }).join();
-  EXPECT_FALSE(EnumThreadWindows(idle, [](HWND, LPARAM) -> BOOL { return TRUE; }, 0)) << "a thread without windows";
+  EXPECT_FALSE(EnumThreadWindows(
+      idle, [](HWND, LPARAM) -> BOOL { return TRUE; }, 0))
+      << "a thread without windows";
   EXPECT_FALSE(EnumThreadWindows(self, nullptr, 0));
 }
 
@@ -75,7 +77,8 @@ TEST_F(WindowEnumTest, ChildWindowsComeEachBeforeItsOwnChildren) {
   EXPECT_EQ(Walk(children(top), "a1", &result), (Names{"a", "a1"}));
   EXPECT_FALSE(result);
   EXPECT_EQ(Walk(children(nullptr)), (Names{"top"})) << "no parent: the top-level windows";
-  EXPECT_FALSE(EnumChildWindows(reinterpret_cast<HWND>(0x7777), [](HWND, LPARAM) -> BOOL { return TRUE; }, 0));
+  EXPECT_FALSE(EnumChildWindows(
+      reinterpret_cast<HWND>(0x7777), [](HWND, LPARAM) -> BOOL { return TRUE; }, 0));
 }
 
 TEST_F(WindowEnumTest, TheWalkSkipsWindowsDestroyedOnTheWayAndNotMadeOnTheWay) {

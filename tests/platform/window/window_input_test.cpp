@@ -83,7 +83,8 @@ TEST_F(WindowInputTest, MouseGoesToTheWindowUnderTheCursorInClientCoordinates) {
   static std::vector<HWND> hooked;
   hooked.clear();
   HHOOK hook = SetWindowsHookExA(
-      WH_MOUSE, [](int code, WPARAM w, LPARAM l) -> LRESULT {
+      WH_MOUSE,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
         if (w == WM_LBUTTONDOWN) hooked.push_back(reinterpret_cast<MOUSEHOOKSTRUCT*>(l)->hwnd);
         return CallNextHookEx(nullptr, code, w, l);
       },

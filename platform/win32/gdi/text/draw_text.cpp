@@ -28,8 +28,10 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
   }
   int offset = 0;  // of the first line below the rectangle's top
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) offset = (r.bottom - r.top - lineHeight) / 2;
-    else if (format & DT_BOTTOM) offset = r.bottom - r.top - lineHeight;
+    if (format & DT_VCENTER)
+      offset = (r.bottom - r.top - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+      offset = r.bottom - r.top - lineHeight;
   }
   const POINT tl = ToDevice(*dc, r.left, r.top);
   const POINT br = ToDevice(*dc, r.right, r.bottom);
@@ -38,8 +40,10 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
   for (const text::Line& line : lines) {
     const int width = text::WidthOf(line);
     int x = r.left;
-    if (format & DT_CENTER) x += (r.right - r.left - width) / 2;
-    else if (format & DT_RIGHT) x = r.right - width;
+    if (format & DT_CENTER)
+      x += (r.right - r.left - width) / 2;
+    else if (format & DT_RIGHT)
+      x = r.right - width;
     text::DrawLine(*dc, *f, ToDevice(*dc, x, y), line, (format & DT_NOCLIP) ? nullptr : &clip);
     y += lineHeight;
   }

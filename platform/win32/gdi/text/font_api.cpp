@@ -17,8 +17,8 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf) {
 }
 
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                         DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
-                         DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+                         DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                         DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
   LOGFONTA lf{};
   lf.lfHeight = cHeight;
   lf.lfWidth = cWidth;
@@ -77,7 +77,8 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
   FontInstance* f = dc ? RealizeCurrent(*dc) : nullptr;
   if (!f) return FALSE;
   LONG width = 0;
-  for (const text::GbkChar& ch : text::DecodeGbk(lpString, static_cast<size_t>(c))) width += f->GlyphFor(ch.code).advance;
+  for (const text::GbkChar& ch : text::DecodeGbk(lpString, static_cast<size_t>(c)))
+    width += f->GlyphFor(ch.code).advance;
   psizl->cx = width;
   psizl->cy = f->height();
   return TRUE;

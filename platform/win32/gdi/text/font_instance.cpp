@@ -68,8 +68,8 @@ void SetMetrics(FontInstance& f, double emPixels, LONG cellHeight) {
   }
   f.maxCharWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
   f.underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
-  f.underlineOffset = std::max(0, static_cast<int>(std::lround(-face->underline_position * scale -
-                                                               f.underlineThickness / 2.0)));
+  f.underlineOffset =
+      std::max(0, static_cast<int>(std::lround(-face->underline_position * scale - f.underlineThickness / 2.0)));
   f.underlineOffset = std::max(0, std::min(f.underlineOffset, f.descent - f.underlineThickness));
   if (os2 && os2->yStrikeoutSize > 0) {
     f.strikeThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));

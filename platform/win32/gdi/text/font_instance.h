@@ -36,12 +36,12 @@ struct SizedFace {
 };
 
 struct Glyph {
-  int advance = 0;          // pixels to the next pen position
-  int left = 0;             // coverage origin from the pen position, pixels right
-  int top = 0;              // and pixels above the baseline
+  int advance = 0;  // pixels to the next pen position
+  int left = 0;     // coverage origin from the pen position, pixels right
+  int top = 0;      // and pixels above the baseline
   int width = 0;
   int height = 0;
-  std::vector<BYTE> coverage;  // width * height, 0 ... 255
+  std::vector<BYTE> coverage;       // width * height, 0 ... 255
   const SizedFace* face = nullptr;  // the face that drew it
 };
 

@@ -18,10 +18,18 @@ void Triangle(HDC dc, const RECT& box, ArrowDirection direction, int dx, int dy,
     const int offset = i - height / 2;
     RECT r{};
     switch (direction) {
-      case ArrowDirection::kDown: r = RECT{cx - half, cy + offset, cx + half + 1, cy + offset + 1}; break;
-      case ArrowDirection::kUp: r = RECT{cx - half, cy - offset, cx + half + 1, cy - offset + 1}; break;
-      case ArrowDirection::kRight: r = RECT{cx + offset, cy - half, cx + offset + 1, cy + half + 1}; break;
-      case ArrowDirection::kLeft: r = RECT{cx - offset, cy - half, cx - offset + 1, cy + half + 1}; break;
+      case ArrowDirection::kDown:
+        r = RECT{cx - half, cy + offset, cx + half + 1, cy + offset + 1};
+        break;
+      case ArrowDirection::kUp:
+        r = RECT{cx - half, cy - offset, cx + half + 1, cy - offset + 1};
+        break;
+      case ArrowDirection::kRight:
+        r = RECT{cx + offset, cy - half, cx + offset + 1, cy + half + 1};
+        break;
+      case ArrowDirection::kLeft:
+        r = RECT{cx - offset, cy - half, cx - offset + 1, cy + half + 1};
+        break;
     }
     FillRect(dc, &r, brush);
   }

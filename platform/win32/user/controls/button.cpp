@@ -27,7 +27,9 @@ DWORD TypeOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
 
 bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 bool IsThreeState(DWORD type) { return type == BS_3STATE || type == BS_AUTO3STATE; }
-bool IsCheckable(DWORD type) { return IsRadio(type) || IsThreeState(type) || type == BS_CHECKBOX || type == BS_AUTOCHECKBOX; }
+bool IsCheckable(DWORD type) {
+  return IsRadio(type) || IsThreeState(type) || type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+}
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -48,8 +50,8 @@ void DrawOwnerDrawn(HWND hwnd, HDC dc, UINT action) {
   item.CtlType = ODT_BUTTON;
   item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
   item.itemAction = action;
-  item.itemState = (b->pushed ? ODS_SELECTED : 0u) | (b->focused ? ODS_FOCUS : 0u) |
-                   (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED);
+  item.itemState =
+      (b->pushed ? ODS_SELECTED : 0u) | (b->focused ? ODS_FOCUS : 0u) | (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED);
   item.hwndItem = hwnd;
   item.hDC = dc;
   GetClientRect(hwnd, &item.rcItem);
@@ -67,7 +69,8 @@ void Paint(HWND hwnd, HDC dc) {
     DrawOwnerDrawn(hwnd, dc, ODA_DRAWENTIRE);
     return;
   }
-  PaintButton(hwnd, dc, ButtonLook{StyleOf(hwnd), b->check, b->pushed, b->focused, IsWindowEnabled(hwnd) != FALSE, b->font});
+  PaintButton(hwnd, dc,
+              ButtonLook{StyleOf(hwnd), b->check, b->pushed, b->focused, IsWindowEnabled(hwnd) != FALSE, b->font});
 }
 
 void Invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
@@ -111,7 +114,8 @@ void UncheckGroup(HWND hwnd) {
     if (s != first && (GetWindowLongA(s, GWL_STYLE) & WS_GROUP)) break;
     char cls[8];
     if (s == hwnd || !GetClassNameA(s, cls, sizeof cls) || strcasecmp(cls, "Button") != 0) continue;
-    if ((GetWindowLongA(s, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SendMessageA(s, BM_SETCHECK, BST_UNCHECKED, 0);
+    if ((GetWindowLongA(s, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+      SendMessageA(s, BM_SETCHECK, BST_UNCHECKED, 0);
   }
 }
 
@@ -138,12 +142,17 @@ void Click(HWND hwnd) {
 LRESULT DialogCode(DWORD type) {
   switch (type) {
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_OWNERDRAW:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case BS_GROUPBOX: return DLGC_STATIC;
-    default: return DLGC_BUTTON;
+    case BS_AUTORADIOBUTTON:
+      return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+      return DLGC_STATIC;
+    default:
+      return DLGC_BUTTON;
   }
 }
 
@@ -152,8 +161,8 @@ LRESULT OnButtonDown(HWND hwnd, UINT msg) {
   if (type == BS_GROUPBOX) return 0;
   // A second press soon after the first: radio buttons, owner-drawn buttons and buttons with
   // BS_NOTIFY report a double click instead of a press.
-  if (msg == WM_LBUTTONDBLCLK && (IsRadio(type) || type == BS_OWNERDRAW || type == BS_USERBUTTON ||
-                                  (StyleOf(hwnd) & BS_NOTIFY))) {
+  if (msg == WM_LBUTTONDBLCLK &&
+      (IsRadio(type) || type == BS_OWNERDRAW || type == BS_USERBUTTON || (StyleOf(hwnd) & BS_NOTIFY))) {
     NotifyParent(hwnd, BN_DOUBLECLICKED);
     return 0;
   }

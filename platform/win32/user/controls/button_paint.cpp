@@ -21,10 +21,17 @@ bool IsPushType(DWORD style) {
 // and BS_MULTILINE, with the kind's own default where the style names none.
 UINT CaptionFormat(DWORD style, UINT horizontal) {
   switch (style & BS_CENTER) {
-    case BS_LEFT: horizontal = DT_LEFT; break;
-    case BS_RIGHT: horizontal = DT_RIGHT; break;
-    case BS_CENTER: horizontal = DT_CENTER; break;
-    default: break;
+    case BS_LEFT:
+      horizontal = DT_LEFT;
+      break;
+    case BS_RIGHT:
+      horizontal = DT_RIGHT;
+      break;
+    case BS_CENTER:
+      horizontal = DT_CENTER;
+      break;
+    default:
+      break;
   }
   UINT vertical = DT_VCENTER;
   if ((style & BS_VCENTER) == BS_TOP) vertical = DT_TOP;
@@ -65,15 +72,20 @@ void PaintBox(HWND hwnd, HDC dc, const ButtonLook& look, const RECT& client) {
   const bool leftText = (look.style & BS_LEFTTEXT) != 0;
   RECT box{leftText ? client.right - kBoxSize : client.left, 0, 0, 0};
   switch (look.style & BS_VCENTER) {
-    case BS_TOP: box.top = client.top; break;
-    case BS_BOTTOM: box.top = client.bottom - kBoxSize; break;
-    default: box.top = client.top + (client.bottom - client.top - kBoxSize) / 2;
+    case BS_TOP:
+      box.top = client.top;
+      break;
+    case BS_BOTTOM:
+      box.top = client.bottom - kBoxSize;
+      break;
+    default:
+      box.top = client.top + (client.bottom - client.top - kBoxSize) / 2;
   }
   box.right = box.left + kBoxSize;
   box.bottom = box.top + kBoxSize;
-  UINT state = IsRadio(look.style) ? DFCS_BUTTONRADIO
+  UINT state = IsRadio(look.style)                                                    ? DFCS_BUTTONRADIO
                : (Type(look.style) == BS_3STATE || Type(look.style) == BS_AUTO3STATE) ? DFCS_BUTTON3STATE
-                                                                                         : DFCS_BUTTONCHECK;
+                                                                                      : DFCS_BUTTONCHECK;
   if (look.check == BST_CHECKED) state |= DFCS_CHECKED;
   if (look.check == BST_INDETERMINATE) state |= DFCS_CHECKED | DFCS_INACTIVE;
   if (look.pushed) state |= DFCS_PUSHED;

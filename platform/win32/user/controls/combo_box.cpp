@@ -15,8 +15,8 @@ bool OwnerDraw(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OW
 
 // CBS_OWNERDRAWVARIABLE: the parent gives the selection field's height (item -1).
 int MeasureField(HWND hwnd, int height) {
-  MEASUREITEMSTRUCT mis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(-1), 0,
-                        static_cast<UINT>(height), 0};
+  MEASUREITEMSTRUCT mis{
+      ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(-1), 0, static_cast<UINT>(height), 0};
   if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
   return static_cast<int>(mis.itemHeight);
 }
@@ -58,16 +58,18 @@ LRESULT OnCreate(HWND hwnd, Combo& s, const CREATESTRUCTA* cs) {
   s.selHeight = FontHeight(hwnd, nullptr) + 2;
   const HINSTANCE instance = cs->hInstance;
   if (TypeOf(hwnd) == CBS_SIMPLE) {
-    s.list = CreateWindowExA(WS_EX_CLIENTEDGE, "ComboLBox", kEmpty, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | ListStyle(style),
-                             0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, hwnd);
+    s.list =
+        CreateWindowExA(WS_EX_CLIENTEDGE, "ComboLBox", kEmpty, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | ListStyle(style), 0,
+                        0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, hwnd);
   } else {
     s.list = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "ComboLBox", kEmpty,
                              WS_POPUP | WS_BORDER | ListStyle(style), 0, 0, 0, 0, hwnd, nullptr, instance, hwnd);
   }
   if (!s.list) return -1;
   if (TypeOf(hwnd) != CBS_DROPDOWNLIST) {
-    s.edit = CreateWindowExA(0, "EDIT", kEmpty, WS_CHILD | WS_VISIBLE | ((style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0),
-                             0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
+    s.edit =
+        CreateWindowExA(0, "EDIT", kEmpty, WS_CHILD | WS_VISIBLE | ((style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0), 0,
+                        0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
     if (!s.edit) return -1;
     SubclassEdit(s.edit);
   }
@@ -144,8 +146,10 @@ LRESULT OnCommand(HWND hwnd, Combo& s, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ComboMessage(HWND hwnd, Combo& s, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case CB_ADDSTRING: return ToList(s, LB_ADDSTRING, 0, lParam);
-    case CB_INSERTSTRING: return ToList(s, LB_INSERTSTRING, wParam, lParam);
+    case CB_ADDSTRING:
+      return ToList(s, LB_ADDSTRING, 0, lParam);
+    case CB_INSERTSTRING:
+      return ToList(s, LB_INSERTSTRING, wParam, lParam);
     case CB_DELETESTRING: {
       const LRESULT r = ToList(s, LB_DELETESTRING, wParam);
       Redraw(hwnd);
@@ -156,30 +160,45 @@ LRESULT ComboMessage(HWND hwnd, Combo& s, UINT msg, WPARAM wParam, LPARAM lParam
       ShowSelectionInEdit(hwnd, s);
       Redraw(hwnd);
       return CB_OKAY;
-    case CB_GETCOUNT: return ToList(s, LB_GETCOUNT);
-    case CB_GETCURSEL: return ToList(s, LB_GETCURSEL);
-    case CB_SETCURSEL: return SetCurSel(hwnd, s, wParam);
-    case CB_GETLBTEXT: return ToList(s, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return ToList(s, LB_GETTEXTLEN, wParam);
-    case CB_FINDSTRING: return ToList(s, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return ToList(s, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_GETCOUNT:
+      return ToList(s, LB_GETCOUNT);
+    case CB_GETCURSEL:
+      return ToList(s, LB_GETCURSEL);
+    case CB_SETCURSEL:
+      return SetCurSel(hwnd, s, wParam);
+    case CB_GETLBTEXT:
+      return ToList(s, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+      return ToList(s, LB_GETTEXTLEN, wParam);
+    case CB_FINDSTRING:
+      return ToList(s, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT:
+      return ToList(s, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_SELECTSTRING: {
       const LRESULT found = ToList(s, LB_FINDSTRING, wParam, lParam);
       if (found != LB_ERR) SetCurSel(hwnd, s, static_cast<WPARAM>(found));
       return found;
     }
-    case CB_GETITEMDATA: return ToList(s, LB_GETITEMDATA, wParam);
-    case CB_SETITEMDATA: return ToList(s, LB_SETITEMDATA, wParam, lParam);
-    case CB_GETTOPINDEX: return ToList(s, LB_GETTOPINDEX);
-    case CB_SETTOPINDEX: return ToList(s, LB_SETTOPINDEX, wParam);
-    case CB_SETITEMHEIGHT: return SetItemHeight(hwnd, s, wParam, lParam);
+    case CB_GETITEMDATA:
+      return ToList(s, LB_GETITEMDATA, wParam);
+    case CB_SETITEMDATA:
+      return ToList(s, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETTOPINDEX:
+      return ToList(s, LB_GETTOPINDEX);
+    case CB_SETTOPINDEX:
+      return ToList(s, LB_SETTOPINDEX, wParam);
+    case CB_SETITEMHEIGHT:
+      return SetItemHeight(hwnd, s, wParam, lParam);
     case CB_GETITEMHEIGHT:
       return static_cast<int>(wParam) == -1 ? s.selHeight : ToList(s, LB_GETITEMHEIGHT, wParam);
     case CB_SHOWDROPDOWN:
-      if (wParam) Open(hwnd, s, false);
-      else Close(hwnd, CloseHow::kQuiet);
+      if (wParam)
+        Open(hwnd, s, false);
+      else
+        Close(hwnd, CloseHow::kQuiet);
       return TRUE;
-    case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDSTATE:
+      return s.dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return CB_ERR;
@@ -247,8 +266,10 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Redraw(hwnd);
       return 0;
     case WM_SETFOCUS:
-      if (s->edit) SetFocus(s->edit);
-      else FocusIn(hwnd);
+      if (s->edit)
+        SetFocus(s->edit);
+      else
+        FocusIn(hwnd);
       return 0;
     case WM_KILLFOCUS:
       FocusOut(hwnd, reinterpret_cast<HWND>(wParam));

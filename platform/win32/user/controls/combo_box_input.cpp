@@ -145,8 +145,10 @@ bool OnKey(HWND hwnd, UINT msg, WPARAM key) {
   const bool toggle = (msg == WM_KEYDOWN && key == VK_F4) || (msg == WM_SYSKEYDOWN && (key == VK_DOWN || key == VK_UP));
   if (toggle) {
     if (simple) return false;
-    if (s->dropped) Close(hwnd, CloseHow::kCommit);
-    else Open(hwnd, *s, false);
+    if (s->dropped)
+      Close(hwnd, CloseHow::kCommit);
+    else
+      Open(hwnd, *s, false);
     return true;
   }
   if (msg != WM_KEYDOWN) return false;
@@ -158,11 +160,24 @@ bool OnKey(HWND hwnd, UINT msg, WPARAM key) {
       if (!s->dropped) return false;
       Close(hwnd, key == VK_RETURN ? CloseHow::kCommit : CloseHow::kCancel);
       return true;
-    case VK_UP: MoveSelection(hwnd, *s, cur < 0 ? 0 : cur - 1); return true;
-    case VK_DOWN: MoveSelection(hwnd, *s, cur + 1); return true;
-    case VK_PRIOR: if (!listKeys) return false; MoveSelection(hwnd, *s, cur - PageSize(*s)); return true;
-    case VK_NEXT: if (!listKeys) return false; MoveSelection(hwnd, *s, cur + PageSize(*s)); return true;
-    case VK_HOME: if (!listKeys) return false; MoveSelection(hwnd, *s, 0); return true;
+    case VK_UP:
+      MoveSelection(hwnd, *s, cur < 0 ? 0 : cur - 1);
+      return true;
+    case VK_DOWN:
+      MoveSelection(hwnd, *s, cur + 1);
+      return true;
+    case VK_PRIOR:
+      if (!listKeys) return false;
+      MoveSelection(hwnd, *s, cur - PageSize(*s));
+      return true;
+    case VK_NEXT:
+      if (!listKeys) return false;
+      MoveSelection(hwnd, *s, cur + PageSize(*s));
+      return true;
+    case VK_HOME:
+      if (!listKeys) return false;
+      MoveSelection(hwnd, *s, 0);
+      return true;
     case VK_END:
       if (!listKeys) return false;
       MoveSelection(hwnd, *s, static_cast<int>(ToList(*s, LB_GETCOUNT)) - 1);

@@ -30,7 +30,8 @@ void RegisterSystemClasses() {
 
 void NotifyParent(HWND control, WORD code) {
   HWND parent = GetParent(control);
-  if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+  if (parent)
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
 LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code) {
@@ -45,10 +46,11 @@ LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code) {
 HBRUSH ParentColors(HWND control, HDC dc, UINT msg) {
   HWND parent = GetParent(control);
   HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(parent, msg, reinterpret_cast<WPARAM>(dc),
-                                                                 reinterpret_cast<LPARAM>(control)))
+                                                                reinterpret_cast<LPARAM>(control)))
                         : nullptr;
-  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcA(control, msg, reinterpret_cast<WPARAM>(dc),
-                                                              reinterpret_cast<LPARAM>(control)));
+  if (!brush)
+    brush = reinterpret_cast<HBRUSH>(
+        DefWindowProcA(control, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
   return brush;
 }
 

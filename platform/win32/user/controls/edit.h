@@ -22,9 +22,9 @@ struct Edit {
   size_t limit = kDefaultEditLimit;
   bool modified = false;
   char passwordChar = '*';
-  HFONT font = nullptr;  // from WM_SETFONT; null: the system font
-  int scrollX = 0;       // pixels of text scrolled out at the left
-  bool tracking = false;  // selecting with the mouse, under capture
+  HFONT font = nullptr;           // from WM_SETFONT; null: the system font
+  int scrollX = 0;                // pixels of text scrolled out at the left
+  bool tracking = false;          // selecting with the mouse, under capture
   unsigned char pendingLead = 0;  // a lead byte that waits for its trail byte
 
   // The layout of the shown text (the password characters for a password).
@@ -44,11 +44,11 @@ bool IsPassword(HWND hwnd);
 // Geometry and painting (edit_view.cpp).
 void EnsureLayout(Edit& e);
 RECT FormatRect(HWND hwnd, const Edit& e);
-int XOfPos(Edit& e, size_t pos);         // client x of a position
-size_t PosFromX(Edit& e, int x);          // the boundary nearest to a client x
+int XOfPos(Edit& e, size_t pos);                // client x of a position
+size_t PosFromX(Edit& e, int x);                // the boundary nearest to a client x
 int WidthOf(Edit& e, const char* s, size_t n);  // of text as it would be shown
-bool ScrollToCaret(Edit& e);              // true when the text scrolled
-void PlaceCaret(Edit& e);                 // moves the caret, when the edit has it
+bool ScrollToCaret(Edit& e);                    // true when the text scrolled
+void PlaceCaret(Edit& e);                       // moves the caret, when the edit has it
 void PaintEdit(Edit& e, HDC dc);
 
 // Changes and selection (edit_change.cpp). Each may notify the parent, which may destroy the

@@ -61,8 +61,8 @@ void ReplaceSelection(HWND hwnd, const char* s, size_t n) {
   if (take > 0 && !(EditStyle(hwnd) & ES_AUTOHSCROLL)) {
     // Without horizontal scrolling the text must fit the format rectangle.
     const RECT r = FormatRect(hwnd, *e);
-    const int room = (r.right - r.left) - (XOfPos(*e, e->text.size()) - XOfPos(*e, 0)) +
-                     (XOfPos(*e, to) - XOfPos(*e, from));
+    const int room =
+        (r.right - r.left) - (XOfPos(*e, e->text.size()) - XOfPos(*e, 0)) + (XOfPos(*e, to) - XOfPos(*e, from));
     while (take > 0 && WidthOf(*e, s, take) > room) take = WholeCharPrefix(s, take, take - 1);
   }
   const bool cut = take < n;
@@ -120,7 +120,8 @@ void PasteClipboard(HWND hwnd) {
   HANDLE block = GetClipboardData(CF_TEXT);
   if (const char* p = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
     const char* end = p;
-    for (const char* limit = p + GlobalSize(block); end < limit && *end && *end != '\r' && *end != '\n'; ++end) {}
+    for (const char* limit = p + GlobalSize(block); end < limit && *end && *end != '\r' && *end != '\n'; ++end) {
+    }
     line.assign(p, end);
     GlobalUnlock(block);
   }

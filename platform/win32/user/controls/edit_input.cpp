@@ -49,7 +49,11 @@ void OnEditKeyDown(HWND hwnd, UINT vk) {
   switch (vk) {
     case VK_LEFT:
     case VK_UP:  // a single line: up and down go left and right
-      MoveTo(hwnd, *e, ctrl ? e->text.PrevWordStart(e->caret) : collapse ? e->SelStart() : e->text.Prev(e->caret), shift);
+      MoveTo(hwnd, *e,
+             ctrl       ? e->text.PrevWordStart(e->caret)
+             : collapse ? e->SelStart()
+                        : e->text.Prev(e->caret),
+             shift);
       break;
     case VK_RIGHT:
     case VK_DOWN:
@@ -62,12 +66,16 @@ void OnEditKeyDown(HWND hwnd, UINT vk) {
       MoveTo(hwnd, *e, e->text.size(), shift);
       break;
     case VK_DELETE:
-      if (shift) CutSelection(hwnd);
-      else DeleteChar(hwnd, false);
+      if (shift)
+        CutSelection(hwnd);
+      else
+        DeleteChar(hwnd, false);
       break;
     case VK_INSERT:
-      if (ctrl) CopySelection(hwnd);
-      else if (shift) PasteClipboard(hwnd);
+      if (ctrl)
+        CopySelection(hwnd);
+      else if (shift)
+        PasteClipboard(hwnd);
       break;
     default:
       break;
@@ -95,8 +103,10 @@ void OnEditChar(HWND hwnd, unsigned char ch) {
       CopySelection(hwnd);
       return;
     case 0x16:  // Ctrl+V
-      if (ReadOnly(hwnd)) MessageBeep(MB_OK);
-      else PasteClipboard(hwnd);
+      if (ReadOnly(hwnd))
+        MessageBeep(MB_OK);
+      else
+        PasteClipboard(hwnd);
       return;
     case 0x18:  // Ctrl+X
       CutSelection(hwnd);

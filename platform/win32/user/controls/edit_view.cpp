@@ -29,8 +29,10 @@ int TextOrigin(Edit& e) {
   int align = 0;
   if (room > 0) {
     const DWORD style = EditStyle(e.hwnd);
-    if (style & ES_CENTER) align = room / 2;
-    else if (style & ES_RIGHT) align = room - 1;  // the caret stays inside at the end
+    if (style & ES_CENTER)
+      align = room / 2;
+    else if (style & ES_RIGHT)
+      align = room - 1;  // the caret stays inside at the end
   }
   return r.left + align - e.scrollX;
 }
@@ -104,8 +106,10 @@ bool ScrollToCaret(Edit& e) {
     e.scrollX = 0;
   } else {
     // Out of view, the text jumps by a quarter of the width, as the classic control does.
-    if (caret < e.scrollX) e.scrollX = caret - width / 4;
-    else if (caret > e.scrollX + width - 1) e.scrollX = caret - (width - 1) + width / 4;
+    if (caret < e.scrollX)
+      e.scrollX = caret - width / 4;
+    else if (caret > e.scrollX + width - 1)
+      e.scrollX = caret - (width - 1) + width / 4;
     e.scrollX = std::clamp(e.scrollX, 0, std::max(0, total - width + 1));
   }
   return e.scrollX != old;

@@ -43,7 +43,9 @@ bool HasStrings(HWND hwnd) {
   return !OwnerDraw(style) || (style & LBS_HASSTRINGS);
 }
 int Count(const ListBox& s) { return static_cast<int>(s.items.size()); }
-bool Valid(const ListBox& s, WPARAM index) { return static_cast<int>(index) >= 0 && static_cast<int>(index) < Count(s); }
+bool Valid(const ListBox& s, WPARAM index) {
+  return static_cast<int>(index) >= 0 && static_cast<int>(index) < Count(s);
+}
 
 // Who owner-drawn items are drawn and measured by: the parent, or the combo box's parent.
 struct Owner {
@@ -62,8 +64,8 @@ int Measure(HWND hwnd, const ListBox& s, UINT itemId, ULONG_PTR data) {
   const Owner owner = OwnerOf(hwnd, s);
   RECT client;
   GetClientRect(hwnd, &client);
-  MEASUREITEMSTRUCT mis{owner.type, owner.id, itemId, static_cast<UINT>(client.right),
-                        static_cast<UINT>(s.itemHeight), data};
+  MEASUREITEMSTRUCT mis{owner.type, owner.id, itemId, static_cast<UINT>(client.right), static_cast<UINT>(s.itemHeight),
+                        data};
   if (owner.target) SendMessageA(owner.target, WM_MEASUREITEM, owner.id, reinterpret_cast<LPARAM>(&mis));
   return static_cast<int>(mis.itemHeight);
 }
@@ -183,7 +185,9 @@ LRESULT Insert(HWND hwnd, ListBox& s, int index, LPARAM value, bool sorted) {
   item.height = s.itemHeight;
   s.items.insert(s.items.begin() + index, item);
   if (s.cur >= index) ++s.cur;
-  if (Variable(hwnd)) s.items[static_cast<size_t>(index)].height = Measure(hwnd, s, static_cast<UINT>(index), static_cast<ULONG_PTR>(value));
+  if (Variable(hwnd))
+    s.items[static_cast<size_t>(index)].height =
+        Measure(hwnd, s, static_cast<UINT>(index), static_cast<ULONG_PTR>(value));
   Redraw(hwnd);
   return index;
 }
@@ -205,8 +209,8 @@ void SelectByUser(HWND hwnd, ListBox& s, int index) {
 HBRUSH Colors(HWND hwnd, const ListBox& s, HDC dc) {
   if (!s.combo || !IsWindow(s.combo)) return ParentColors(hwnd, dc, WM_CTLCOLORLISTBOX);
   HWND parent = GetParent(s.combo);
-  HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-                                                                 reinterpret_cast<LPARAM>(hwnd)))
+  HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(
+                              parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)))
                         : nullptr;
   return brush ? brush
                : reinterpret_cast<HBRUSH>(DefWindowProcA(hwnd, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
@@ -218,9 +222,15 @@ void DrawItem(HWND hwnd, const ListBox& s, HDC dc, int index, const RECT& r, HBR
   const bool selected = index == s.cur;
   if (OwnerDraw(StyleOf(hwnd))) {
     const Owner owner = OwnerOf(hwnd, s);
-    DRAWITEMSTRUCT dis{owner.type, owner.id, static_cast<UINT>(index), ODA_DRAWENTIRE,
+    DRAWITEMSTRUCT dis{owner.type,
+                       owner.id,
+                       static_cast<UINT>(index),
+                       ODA_DRAWENTIRE,
                        (selected ? ODS_SELECTED : 0u) | (selected && s.focused ? ODS_FOCUS : 0u),
-                       owner.item, dc, r, item.data};
+                       owner.item,
+                       dc,
+                       r,
+                       item.data};
     if (owner.target) SendMessageA(owner.target, WM_DRAWITEM, owner.id, reinterpret_cast<LPARAM>(&dis));
     return;
   }
@@ -264,8 +274,10 @@ LRESULT ListMessage(HWND hwnd, ListBox& s, UINT msg, WPARAM wParam, LPARAM lPara
       if (!Valid(s, wParam)) return LB_ERR;
       const int index = static_cast<int>(wParam);
       s.items.erase(s.items.begin() + index);
-      if (s.cur == index) s.cur = -1;
-      else if (s.cur > index) --s.cur;
+      if (s.cur == index)
+        s.cur = -1;
+      else if (s.cur > index)
+        --s.cur;
       SetTop(hwnd, s, s.top);
       Redraw(hwnd);
       return Count(s);
@@ -355,13 +367,20 @@ void OnCreate(HWND hwnd, ListBox& s, const CREATESTRUCTA* cs) {
 
 void OnKey(HWND hwnd, ListBox& s, WPARAM key) {
   switch (key) {
-    case VK_UP: return SelectByUser(hwnd, s, s.cur - 1);
-    case VK_DOWN: return SelectByUser(hwnd, s, s.cur + 1);
-    case VK_PRIOR: return SelectByUser(hwnd, s, s.cur - PageSize(hwnd, s));
-    case VK_NEXT: return SelectByUser(hwnd, s, s.cur + PageSize(hwnd, s));
-    case VK_HOME: return SelectByUser(hwnd, s, 0);
-    case VK_END: return SelectByUser(hwnd, s, Count(s) - 1);
-    default: return;
+    case VK_UP:
+      return SelectByUser(hwnd, s, s.cur - 1);
+    case VK_DOWN:
+      return SelectByUser(hwnd, s, s.cur + 1);
+    case VK_PRIOR:
+      return SelectByUser(hwnd, s, s.cur - PageSize(hwnd, s));
+    case VK_NEXT:
+      return SelectByUser(hwnd, s, s.cur + PageSize(hwnd, s));
+    case VK_HOME:
+      return SelectByUser(hwnd, s, 0);
+    case VK_END:
+      return SelectByUser(hwnd, s, Count(s) - 1);
+    default:
+      return;
   }
 }
 

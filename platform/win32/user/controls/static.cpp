@@ -20,11 +20,21 @@ bool Notifies(HWND hwnd) { return (StyleOf(hwnd) & SS_NOTIFY) != 0; }
 UINT TextFormat(DWORD style) {
   UINT format = 0;
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS; break;
-    case SS_RIGHT: format = DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS; break;
-    case SS_SIMPLE: format = DT_LEFT | DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: format = DT_LEFT | DT_EXPANDTABS; break;
-    default: format = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS; break;
+    case SS_CENTER:
+      format = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
+      break;
+    case SS_RIGHT:
+      format = DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS;
+      break;
+    case SS_SIMPLE:
+      format = DT_LEFT | DT_SINGLELINE;
+      break;
+    case SS_LEFTNOWORDWRAP:
+      format = DT_LEFT | DT_EXPANDTABS;
+      break;
+    default:
+      format = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS;
+      break;
   }
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   if (style & SS_CENTERIMAGE) format |= DT_VCENTER;
@@ -89,16 +99,36 @@ void Paint(HWND hwnd, HDC dc) {
   }
   FillRect(dc, &client, ParentColors(hwnd, dc, WM_CTLCOLORSTATIC));
   switch (type) {
-    case SS_BLACKRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND)); break;
-    case SS_WHITERECT: FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW)); break;
-    case SS_BLACKFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND)); break;
-    case SS_WHITEFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOW)); break;
-    case SS_ETCHEDHORZ: DrawEtchedEdges(dc, client, kEdgeTop | kEdgeBottom); break;
-    case SS_ETCHEDVERT: DrawEtchedEdges(dc, client, kEdgeLeft | kEdgeRight); break;
-    case SS_ETCHEDFRAME: DrawEtchedEdges(dc, client, kEdgeAll); break;
-    case SS_BITMAP: DrawBitmap(hwnd, dc, s->image, client); break;
+    case SS_BLACKRECT:
+      FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+      break;
+    case SS_GRAYRECT:
+      FillRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND));
+      break;
+    case SS_WHITERECT:
+      FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+      break;
+    case SS_BLACKFRAME:
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+      break;
+    case SS_GRAYFRAME:
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND));
+      break;
+    case SS_WHITEFRAME:
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+      break;
+    case SS_ETCHEDHORZ:
+      DrawEtchedEdges(dc, client, kEdgeTop | kEdgeBottom);
+      break;
+    case SS_ETCHEDVERT:
+      DrawEtchedEdges(dc, client, kEdgeLeft | kEdgeRight);
+      break;
+    case SS_ETCHEDFRAME:
+      DrawEtchedEdges(dc, client, kEdgeAll);
+      break;
+    case SS_BITMAP:
+      DrawBitmap(hwnd, dc, s->image, client);
+      break;
     default:
       if (IsText(type))
         DrawCaption(dc, WindowText(hwnd), client, TextFormat(StyleOf(hwnd)), IsWindowEnabled(hwnd) != FALSE,

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kPaddingX = 6;  // between a tab's text and its sides
 constexpr int kPaddingY = 3;
-constexpr int kMargin = 2;       // room for the selected tab, which stands out by this much
-constexpr int kButtonGap = 3;    // between TCS_BUTTONS buttons
+constexpr int kMargin = 2;        // room for the selected tab, which stands out by this much
+constexpr int kButtonGap = 3;     // between TCS_BUTTONS buttons
 constexpr int kDisplayInset = 4;  // from the page frame's outside to the display area
 
 struct Tab {
@@ -239,16 +239,20 @@ LRESULT ItemMessage(HWND hwnd, TabControl& s, UINT msg, WPARAM wParam, LPARAM lP
       Tab tab;
       ApplyItem(*item, tab);
       s.tabs.insert(s.tabs.begin() + at, tab);
-      if (s.cur < 0) s.cur = 0;
-      else if (at <= s.cur && count > 0) ++s.cur;
+      if (s.cur < 0)
+        s.cur = 0;
+      else if (at <= s.cur && count > 0)
+        ++s.cur;
       Redraw(hwnd);
       return at;
     }
     case TCM_DELETEITEM:
       if (!valid) return FALSE;
       s.tabs.erase(s.tabs.begin() + index);
-      if (index == s.cur) s.cur = -1;
-      else if (index < s.cur) --s.cur;
+      if (index == s.cur)
+        s.cur = -1;
+      else if (index < s.cur)
+        --s.cur;
       Redraw(hwnd);
       return TRUE;
     case TCM_DELETEALLITEMS:

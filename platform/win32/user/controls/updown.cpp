@@ -37,10 +37,16 @@ RECT ArrowRect(HWND hwnd, Arrow arrow) {
   GetClientRect(hwnd, &r);
   if (Horizontal(hwnd)) {
     const int mid = r.right / 2;
-    if (arrow == Arrow::kUp) r.left = mid; else r.right = mid;
+    if (arrow == Arrow::kUp)
+      r.left = mid;
+    else
+      r.right = mid;
   } else {
     const int mid = r.bottom / 2;
-    if (arrow == Arrow::kUp) r.bottom = mid; else r.top = mid;
+    if (arrow == Arrow::kUp)
+      r.bottom = mid;
+    else
+      r.top = mid;
   }
   return r;
 }
@@ -116,8 +122,10 @@ void Step(HWND hwnd, Arrow arrow) {
   const int lo = std::min(s->lower, s->upper), hi = std::max(s->lower, s->upper);
   long long next = static_cast<long long>(s->pos) + nm.iDelta;
   if (next < lo || next > hi) {
-    if (StyleOf(hwnd) & UDS_WRAP) next = next < lo ? hi : lo;
-    else next = std::clamp<long long>(next, lo, hi);
+    if (StyleOf(hwnd) & UDS_WRAP)
+      next = next < lo ? hi : lo;
+    else
+      next = std::clamp<long long>(next, lo, hi);
   }
   if (next == s->pos) return;
   SetPosition(hwnd, *s, static_cast<int>(next));
@@ -198,8 +206,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      if (s) Paint(hwnd, *s);
-      else return DefWindowProcA(hwnd, msg, wParam, lParam);
+      if (s)
+        Paint(hwnd, *s);
+      else
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
       return 0;
     case WM_ENABLE:
       Redraw(hwnd);

@@ -111,8 +111,8 @@ using namespace vp::wm::dialogs;
 
 extern "C" {
 
-HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, HWND hWndParent,
-                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, HWND hWndParent, DLGPROC lpDialogFunc,
+                                       LPARAM dwInitParam) {
   if (!t || (t->cdit && !t->items)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -131,8 +131,8 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, H
   } else if (hWndParent && !(style & WS_CHILD)) {
     ClientToScreen(hWndParent, &at);
   }
-  HWND dialog = CreateWindowExA(t->dwExtendedStyle, WC_DIALOG, t->lpszCaption ? t->lpszCaption : "", style, at.x,
-                                at.y, width, height, hWndParent, nullptr, hInstance, nullptr);
+  HWND dialog = CreateWindowExA(t->dwExtendedStyle, WC_DIALOG, t->lpszCaption ? t->lpszCaption : "", style, at.x, at.y,
+                                width, height, hWndParent, nullptr, hInstance, nullptr);
   if (!dialog) {
     if (ownsFont) DeleteObject(font);
     return nullptr;
@@ -255,7 +255,8 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
   switch (Msg) {
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageA(hDlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hDlg)));
+      HBRUSH brush =
+          reinterpret_cast<HBRUSH>(SendMessageA(hDlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hDlg)));
       if (!brush) brush = GetSysColorBrush(COLOR_BTNFACE);
       RECT client;
       GetClientRect(hDlg, &client);
@@ -269,8 +270,7 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NEXTDLGCTL: {
-      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                   : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
+      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
       FocusControl(hDlg, target);
       return 0;
     }
@@ -381,8 +381,8 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
   DialogState* s = StateOf(hDlg);
   if (!s || !lpRect) return FALSE;
   const SIZE base = BaseUnits(s->font);
-  *lpRect = RECT{MulDiv(lpRect->left, base.cx, 4), MulDiv(lpRect->top, base.cy, 8),
-                 MulDiv(lpRect->right, base.cx, 4), MulDiv(lpRect->bottom, base.cy, 8)};
+  *lpRect = RECT{MulDiv(lpRect->left, base.cx, 4), MulDiv(lpRect->top, base.cy, 8), MulDiv(lpRect->right, base.cx, 4),
+                 MulDiv(lpRect->bottom, base.cy, 8)};
   return TRUE;
 }
 

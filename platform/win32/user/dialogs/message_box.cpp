@@ -10,13 +10,13 @@
 namespace {
 
 // Button texts of a code page 936 system, GBK.
-constexpr char kOk[] = "\xC8\xB7\xB6\xA8";              // "确定"
-constexpr char kCancel[] = "\xC8\xA1\xCF\xFB";          // "取消"
-constexpr char kYes[] = "\xCA\xC7(&Y)";                 // "是(&Y)"
-constexpr char kNo[] = "\xB7\xF1(&N)";                  // "否(&N)"
-constexpr char kRetry[] = "\xD6\xD8\xCA\xD4(&R)";       // "重试(&R)"
-constexpr char kAbort[] = "\xD6\xD0\xD6\xB9(&A)";       // "中止(&A)"
-constexpr char kIgnore[] = "\xBA\xF6\xC2\xD4(&I)";      // "忽略(&I)"
+constexpr char kOk[] = "\xC8\xB7\xB6\xA8";          // "确定"
+constexpr char kCancel[] = "\xC8\xA1\xCF\xFB";      // "取消"
+constexpr char kYes[] = "\xCA\xC7(&Y)";             // "是(&Y)"
+constexpr char kNo[] = "\xB7\xF1(&N)";              // "否(&N)"
+constexpr char kRetry[] = "\xD6\xD8\xCA\xD4(&R)";   // "重试(&R)"
+constexpr char kAbort[] = "\xD6\xD0\xD6\xB9(&A)";   // "中止(&A)"
+constexpr char kIgnore[] = "\xBA\xF6\xC2\xD4(&I)";  // "忽略(&I)"
 
 struct Button {
   int id;
@@ -25,12 +25,18 @@ struct Button {
 
 std::vector<Button> ButtonsOf(UINT type) {
   switch (type & 0x0F) {
-    case MB_OKCANCEL: return {{IDOK, kOk}, {IDCANCEL, kCancel}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, kAbort}, {IDRETRY, kRetry}, {IDIGNORE, kIgnore}};
-    case MB_YESNOCANCEL: return {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
-    case MB_YESNO: return {{IDYES, kYes}, {IDNO, kNo}};
-    case MB_RETRYCANCEL: return {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
-    default: return {{IDOK, kOk}};
+    case MB_OKCANCEL:
+      return {{IDOK, kOk}, {IDCANCEL, kCancel}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, kAbort}, {IDRETRY, kRetry}, {IDIGNORE, kIgnore}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
+    case MB_YESNO:
+      return {{IDYES, kYes}, {IDNO, kNo}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
+    default:
+      return {{IDOK, kOk}};
   }
 }
 
@@ -50,8 +56,9 @@ void PaintIcon(HWND dialog, const Box& box) {
   if (!kind) return;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(dialog, &ps);
-  const COLORREF fill = kind == MB_ICONHAND ? RGB(204, 0, 0) : kind == MB_ICONEXCLAMATION ? RGB(230, 180, 0)
-                                                                                        : RGB(0, 80, 200);
+  const COLORREF fill = kind == MB_ICONHAND          ? RGB(204, 0, 0)
+                        : kind == MB_ICONEXCLAMATION ? RGB(230, 180, 0)
+                                                     : RGB(0, 80, 200);
   HBRUSH brush = CreateSolidBrush(fill);
   HPEN pen = CreatePen(PS_SOLID, 1, fill);
   HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
@@ -91,18 +98,19 @@ void Layout(HWND dialog, const Box& box) {
   const int width = std::max<int>(textLeft + text.right + kMargin, buttonsWidth + 2 * kMargin);
   const int buttonsTop = kMargin + textHeight + kMargin;
   const int height = buttonsTop + kButtonHeight + kMargin;
-  HWND label = CreateWindowExA(0, "STATIC", box.text.c_str(), WS_CHILD | WS_VISIBLE | 0x0080 /* SS_NOPREFIX */, textLeft,
-                               kMargin + (textHeight - text.bottom) / 2, text.right, text.bottom, dialog,
+  HWND label = CreateWindowExA(0, "STATIC", box.text.c_str(), WS_CHILD | WS_VISIBLE | 0x0080 /* SS_NOPREFIX */,
+                               textLeft, kMargin + (textHeight - text.bottom) / 2, text.right, text.bottom, dialog,
                                reinterpret_cast<HMENU>(static_cast<uintptr_t>(kTextId)), nullptr, nullptr);
   SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   int x = (width - buttonsWidth) / 2;
-  const int defaultIndex = std::min<int>(static_cast<int>((box.type >> 8) & 0x0F), static_cast<int>(box.buttons.size()) - 1);
+  const int defaultIndex =
+      std::min<int>(static_cast<int>((box.type >> 8) & 0x0F), static_cast<int>(box.buttons.size()) - 1);
   for (size_t i = 0; i < box.buttons.size(); ++i) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                         (static_cast<int>(i) == defaultIndex ? 0x01 /* BS_DEFPUSHBUTTON */ : 0);
-    HWND b = CreateWindowExA(0, "BUTTON", box.buttons[i].text, style, x, buttonsTop, kButtonWidth, kButtonHeight,
-                             dialog, reinterpret_cast<HMENU>(static_cast<uintptr_t>(box.buttons[i].id)), nullptr,
-                             nullptr);
+    HWND b =
+        CreateWindowExA(0, "BUTTON", box.buttons[i].text, style, x, buttonsTop, kButtonWidth, kButtonHeight, dialog,
+                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(box.buttons[i].id)), nullptr, nullptr);
     SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     x += kButtonWidth + kGap;
   }

@@ -177,9 +177,13 @@ TEST_F(ButtonTest, DialogCodesByKind) {
     LRESULT code;
   };
   const Case cases[] = {
-      {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON}, {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
-      {BS_CHECKBOX, DLGC_BUTTON},  {BS_AUTOCHECKBOX, DLGC_BUTTON},  {BS_AUTO3STATE, DLGC_BUTTON},
-      {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},  {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+      {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+      {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+      {BS_CHECKBOX, DLGC_BUTTON},
+      {BS_AUTOCHECKBOX, DLGC_BUTTON},
+      {BS_AUTO3STATE, DLGC_BUTTON},
+      {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+      {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
       {BS_GROUPBOX, DLGC_STATIC},
   };
   for (const Case& c : cases) {
@@ -298,8 +302,8 @@ TEST_F(ButtonTest, ColourRequestsByKindAndTheParentsBrush) {
     bool backgroundIsBrush;  // a pixel beside the caption shows the parent's brush
   };
   const Case cases[] = {
-      {BS_PUSHBUTTON, WM_CTLCOLORBTN, false},       {BS_DEFPUSHBUTTON, WM_CTLCOLORBTN, false},
-      {BS_CHECKBOX, WM_CTLCOLORSTATIC, true},       {BS_AUTORADIOBUTTON, WM_CTLCOLORSTATIC, true},
+      {BS_PUSHBUTTON, WM_CTLCOLORBTN, false}, {BS_DEFPUSHBUTTON, WM_CTLCOLORBTN, false},
+      {BS_CHECKBOX, WM_CTLCOLORSTATIC, true}, {BS_AUTORADIOBUTTON, WM_CTLCOLORSTATIC, true},
       {BS_GROUPBOX, WM_CTLCOLORSTATIC, true},
   };
   UseParentBrush(kBrush);
@@ -331,7 +335,8 @@ TEST_F(ButtonTest, FocusRectangleInsideThePushButtonFace) {
 }
 
 TEST_F(ButtonTest, PaintingReleasesEveryGdiObject) {
-  const DWORD kinds[] = {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON, BS_GROUPBOX, BS_OWNERDRAW};
+  const DWORD kinds[] = {BS_PUSHBUTTON,      BS_DEFPUSHBUTTON, BS_AUTOCHECKBOX,
+                         BS_AUTORADIOBUTTON, BS_GROUPBOX,      BS_OWNERDRAW};
   std::vector<HWND> buttons;
   int y = 0;
   for (DWORD k : kinds) buttons.push_back(Make("Button", "Text", k, 10, y += 30, 120, 25, static_cast<int>(k)));

@@ -14,7 +14,7 @@
 class ControlTest : public ::testing::Test {
  protected:
   static constexpr char kParentClass[] = "ControlTestParent";
-  static constexpr COLORREF kOwnerNormal = 0x0000A000;   // what the parent paints an owner-drawn
+  static constexpr COLORREF kOwnerNormal = 0x0000A000;    // what the parent paints an owner-drawn
   static constexpr COLORREF kOwnerSelected = 0x000000C0;  // button with, by its ODS_SELECTED state
 
   struct Command {
@@ -39,8 +39,8 @@ class ControlTest : public ::testing::Test {
     parent_ = CreateWindowExA(0, kParentClass, "parent", WS_POPUP | WS_VISIBLE, 40, 40, 480, 360, nullptr, nullptr,
                               nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
-    monoFont_ = CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                            NONANTIALIASED_QUALITY, 0, "DejaVu Sans");
+    monoFont_ = CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY,
+                            0, "DejaVu Sans");
     VpInjectMouseMove(0, 0);
     Pump();
   }
@@ -119,8 +119,9 @@ class ControlTest : public ::testing::Test {
     RECT box{r.right, r.bottom, r.left, r.top};
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
-        if (At(w, x, y) != background) box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-                                                  std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        if (At(w, x, y) != background)
+          box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                     std::max<LONG>(box.bottom, y + 1)};
     return box.left < box.right ? box : RECT{0, 0, 0, 0};
   }
 
@@ -144,7 +145,7 @@ class ControlTest : public ::testing::Test {
   std::vector<Command> commands_;
   std::vector<DRAWITEMSTRUCT> drawItems_;
   std::vector<ColorRequest> colorRequests_;
-  std::vector<POINT> parentPresses_;             // WM_LBUTTONDOWN that reached the parent
+  std::vector<POINT> parentPresses_;               // WM_LBUTTONDOWN that reached the parent
   std::function<void(const Command&)> onCommand_;  // runs inside the parent's WM_COMMAND
 
  private:

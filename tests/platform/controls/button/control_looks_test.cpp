@@ -13,9 +13,31 @@ TEST_F(ControlLooksTest, EveryLookOnOneScreen) {
     DWORD style;
     int x, y, w, h;
   };
-  enum { kNormal, kFocused, kPressed, kDisabled, kDefault, kBox, kChecked, kMixed, kBoxDisabled, kBoxFocused,
-         kRadio, kRadioChecked, kRadioDisabled, kLeftText, kGroup, kInGroup, kOwner, kLeft, kCenter, kRight,
-         kStaticDisabled, kEtched, kMultiline };
+  enum {
+    kNormal,
+    kFocused,
+    kPressed,
+    kDisabled,
+    kDefault,
+    kBox,
+    kChecked,
+    kMixed,
+    kBoxDisabled,
+    kBoxFocused,
+    kRadio,
+    kRadioChecked,
+    kRadioDisabled,
+    kLeftText,
+    kGroup,
+    kInGroup,
+    kOwner,
+    kLeft,
+    kCenter,
+    kRight,
+    kStaticDisabled,
+    kEtched,
+    kMultiline
+  };
   const Look looks[] = {
       {"Button", "Normal", BS_PUSHBUTTON, 10, 10, 90, 26},
       {"Button", "Focused", BS_PUSHBUTTON, 110, 10, 90, 26},
@@ -55,7 +77,8 @@ TEST_F(ControlLooksTest, EveryLookOnOneScreen) {
   for (HWND focus : {w[kBoxFocused], w[kFocused]}) {
     SetFocus(focus);
     Pump();
-    const std::string path = ::testing::TempDir() + "button_static_looks" + (focus == w[kFocused] ? "" : "_box_focus") + ".png";
+    const std::string path =
+        ::testing::TempDir() + "button_static_looks" + (focus == w[kFocused] ? "" : "_box_focus") + ".png";
     ASSERT_TRUE(VpWriteScreenPng(path.c_str()));
     std::printf("looks written to %s\n", path.c_str());
   }

@@ -193,7 +193,8 @@ TEST_F(ComboBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
     measured_.clear();
     HWND combo = Make(CBS_DROPDOWNLIST | CBS_HASSTRINGS | c.style);
     EXPECT_EQ(measured_.size(), c.measuresAtCreation);
-    for (const char* item : {"red", "green", "blue"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    for (const char* item : {"red", "green", "blue"})
+      SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     const bool variable = c.style == CBS_OWNERDRAWVARIABLE;
     ASSERT_EQ(measured_.size(), c.measuresAtCreation + (variable ? 3 : 0)) << "once, or once per item";
     for (const MEASUREITEMSTRUCT& m : measured_) {
@@ -289,7 +290,8 @@ TEST_F(ComboBoxTest, ADropDownsEditIsItsFirstChildAndCarriesTheSelection) {
   EXPECT_EQ(GetFocus(), edit);
 
   bool asked = false;
-  for (const MSG& m : colorRequests_) asked |= m.message == WM_CTLCOLOREDIT && m.lParam == reinterpret_cast<LPARAM>(edit);
+  for (const MSG& m : colorRequests_)
+    asked |= m.message == WM_CTLCOLOREDIT && m.lParam == reinterpret_cast<LPARAM>(edit);
   EXPECT_TRUE(asked) << "the edit's colours come from the combo box's parent";
   SetFocus(parent_);
   EXPECT_EQ(Take(), (Log{"CBN_KILLFOCUS"}));
@@ -329,7 +331,8 @@ TEST_F(ComboBoxTest, TheListAsksTheComboBoxesParentForItsColours) {
   Pump();
   HWND list = DropList();
   bool asked = false;
-  for (const MSG& m : colorRequests_) asked |= m.message == WM_CTLCOLORLISTBOX && m.lParam == reinterpret_cast<LPARAM>(list);
+  for (const MSG& m : colorRequests_)
+    asked |= m.message == WM_CTLCOLORLISTBOX && m.lParam == reinterpret_cast<LPARAM>(list);
   EXPECT_TRUE(asked);
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   RECT r;
@@ -342,8 +345,8 @@ TEST_F(ComboBoxTest, TheListAsksTheComboBoxesParentForItsColours) {
 }
 
 TEST_F(ComboBoxTest, Snapshot) {
-  HWND combo = Make(CBS_DROPDOWNLIST, {"Beijing", "Shanghai", "Guangzhou", "Shenzhen", "Chengdu", "Hangzhou",
-                                       "Wuhan", "Xi'an", "Nanjing", "Tianjin"});
+  HWND combo = Make(CBS_DROPDOWNLIST, {"Beijing", "Shanghai", "Guangzhou", "Shenzhen", "Chengdu", "Hangzhou", "Wuhan",
+                                       "Xi'an", "Nanjing", "Tianjin"});
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   SendMessageA(combo, CB_SETCURSEL, 2, 0);

@@ -99,8 +99,8 @@ class ControlTest : public ::testing::Test {
   }
 
   HWND parent_ = nullptr;
-  LRESULT notifyResult_ = 0;   // what WM_NOTIFY answers (non-zero refuses UDN_DELTAPOS, TCN_SELCHANGING)
-  UINT measureHeight_ = 0;     // what WM_MEASUREITEM answers, plus the item's index; 0: leave it
+  LRESULT notifyResult_ = 0;  // what WM_NOTIFY answers (non-zero refuses UDN_DELTAPOS, TCN_SELCHANGING)
+  UINT measureHeight_ = 0;    // what WM_MEASUREITEM answers, plus the item's index; 0: leave it
   std::vector<DRAWITEMSTRUCT> drawn_;
   std::vector<MEASUREITEMSTRUCT> measured_;
   std::vector<MSG> colorRequests_;  // WM_CTLCOLOREDIT and WM_CTLCOLORLISTBOX, answered by default
@@ -108,9 +108,9 @@ class ControlTest : public ::testing::Test {
 
  private:
   static std::string CommandName(WORD code) {
-    static const char* names[] = {"CBN_0",        "CBN_SELCHANGE", "CBN_DBLCLK", "CBN_SETFOCUS",
-                                  "CBN_KILLFOCUS", "CBN_EDITCHANGE", "CBN_EDITUPDATE", "CBN_DROPDOWN",
-                                  "CBN_CLOSEUP",  "CBN_SELENDOK",  "CBN_SELENDCANCEL"};
+    static const char* names[] = {"CBN_0",         "CBN_SELCHANGE",  "CBN_DBLCLK",      "CBN_SETFOCUS",
+                                  "CBN_KILLFOCUS", "CBN_EDITCHANGE", "CBN_EDITUPDATE",  "CBN_DROPDOWN",
+                                  "CBN_CLOSEUP",   "CBN_SELENDOK",   "CBN_SELENDCANCEL"};
     return code < sizeof names / sizeof *names ? names[code] : std::to_string(code);
   }
 
@@ -138,13 +138,15 @@ class ControlTest : public ::testing::Test {
       case WM_VSCROLL:
       case WM_HSCROLL:
         self->log_.push_back(std::string(msg == WM_VSCROLL ? "VSCROLL " : "HSCROLL ") +
-                             (LOWORD(wParam) == SB_ENDSCROLL ? "SB_ENDSCROLL" : "SB_THUMBPOSITION " +
-                                                                                  std::to_string(static_cast<short>(HIWORD(wParam)))));
+                             (LOWORD(wParam) == SB_ENDSCROLL
+                                  ? "SB_ENDSCROLL"
+                                  : "SB_THUMBPOSITION " + std::to_string(static_cast<short>(HIWORD(wParam)))));
         return 0;
       case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         self->measured_.push_back(*mis);
-        if (self->measureHeight_) mis->itemHeight = self->measureHeight_ + (mis->itemID == static_cast<UINT>(-1) ? 0 : mis->itemID);
+        if (self->measureHeight_)
+          mis->itemHeight = self->measureHeight_ + (mis->itemID == static_cast<UINT>(-1) ? 0 : mis->itemID);
         return TRUE;
       }
       case WM_DRAWITEM: {

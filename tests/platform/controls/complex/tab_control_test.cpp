@@ -21,7 +21,8 @@ class TabControlTest : public ControlTest {
     item.mask = TCIF_TEXT | TCIF_PARAM;
     item.pszText = const_cast<char*>(text);
     item.lParam = param;
-    return static_cast<int>(SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(
+        SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item)));
   }
   static RECT ItemRect(HWND tab, int i) {
     RECT r{};
@@ -83,8 +84,8 @@ TEST_F(TabControlTest, TheDisplayAreaLiesUnderTheTabsInsideTheFrameAndConvertsBa
     EXPECT_LE(display.bottom, 200);
     EXPECT_GT(display.bottom, display.top);
     SendMessageA(tab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&display));
-    EXPECT_TRUE(EqualRect(&display, &window)) << display.left << "," << display.top << "," << display.right << ","
-                                              << display.bottom;
+    EXPECT_TRUE(EqualRect(&display, &window))
+        << display.left << "," << display.top << "," << display.right << "," << display.bottom;
     DestroyWindow(tab);
   }
 }

@@ -52,8 +52,8 @@ TEST_F(UpDownTest, TheRangeHoldsThePositionOrWrapsIt) {
     int expected;
   };
   const Case cases[] = {
-      {0, 0, 10, 10, true, 10},        {0, 0, 10, 0, false, 0},          {UDS_WRAP, 0, 10, 10, true, 0},
-      {UDS_WRAP, 0, 10, 0, false, 10}, {0, 100, 0, 50, true, 49},        {UDS_WRAP, 100, 0, 0, true, 100},
+      {0, 0, 10, 10, true, 10},        {0, 0, 10, 0, false, 0},   {UDS_WRAP, 0, 10, 10, true, 0},
+      {UDS_WRAP, 0, 10, 0, false, 10}, {0, 100, 0, 50, true, 49}, {UDS_WRAP, 100, 0, 0, true, 100},
       {0, -5, 5, -5, true, -4},
   };
   for (const Case& c : cases) {

@@ -29,8 +29,8 @@ class EditTest : public ::testing::Test {
     wc.lpszClassName = kParentClass;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     ASSERT_NE(RegisterClassA(&wc), 0);
-    parent_ = CreateWindowExA(0, kParentClass, "", WS_POPUP | WS_VISIBLE, 40, 40, 520, 360, nullptr, nullptr,
-                              nullptr, nullptr);
+    parent_ = CreateWindowExA(0, kParentClass, "", WS_POPUP | WS_VISIBLE, 40, 40, 520, 360, nullptr, nullptr, nullptr,
+                              nullptr);
     ASSERT_NE(parent_, nullptr);
     Pump();
   }
@@ -50,8 +50,7 @@ class EditTest : public ::testing::Test {
     VpUseRealClock();
   }
 
-  HWND CreateEdit(const char* text, DWORD style = 0, int x = 10, int y = 10, int w = 200, int h = 24,
-                  int id = 100) {
+  HWND CreateEdit(const char* text, DWORD style = 0, int x = 10, int y = 10, int w = 200, int h = 24, int id = 100) {
     return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent_,
                            reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
   }

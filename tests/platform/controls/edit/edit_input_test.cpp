@@ -5,7 +5,9 @@ namespace {
 
 // GBK texts: "\xD6\xD0" is the character for "middle", "\xCE\xC4" for "writing"; in
 // "\x81\x61" the trail byte is the code of the letter a.
-constexpr char kMixed[] = "a\xD6\xD0" "b\xCE\xC4";  // a, middle, b, writing: 6 bytes
+constexpr char kMixed[] =
+    "a\xD6\xD0"
+    "b\xCE\xC4";  // a, middle, b, writing: 6 bytes
 
 struct Step {
   BYTE vk;  // 0: type `text`
@@ -26,8 +28,10 @@ class EditInputTest : public EditTest {
  protected:
   void Run(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
-      if (s.vk) Press(s.vk, s.mods);
-      else Type(s.text);
+      if (s.vk)
+        Press(s.vk, s.mods);
+      else
+        Type(s.text);
     }
   }
 };
@@ -39,11 +43,25 @@ TEST_F(EditInputTest, KeysEditTheTextAndMoveTheSelection) {
       {"typing at the caret", "", 0, 0, {{0, 0, "abc"}}, "abc", 3, 3},
       {"typing in the middle", "abc", 1, 1, {{0, 0, "X"}}, "aXbc", 2, 2},
       {"left, then typing", "abc", 3, 3, {left, left, {0, 0, "X"}}, "aXbc", 2, 2},
-      {"home and end", "abc", 1, 1, {{VK_HOME, 0, nullptr}, {0, 0, "<"}, {VK_END, 0, nullptr}, {0, 0, ">"}}, "<abc>", 5, 5},
+      {"home and end",
+       "abc",
+       1,
+       1,
+       {{VK_HOME, 0, nullptr}, {0, 0, "<"}, {VK_END, 0, nullptr}, {0, 0, ">"}},
+       "<abc>",
+       5,
+       5},
       {"shift+left selects", "abcd", 4, 4, {{VK_LEFT, kShift, nullptr}, {VK_LEFT, kShift, nullptr}}, "abcd", 2, 4},
       {"shift+home", "abcd", 2, 2, {{VK_HOME, kShift, nullptr}}, "abcd", 0, 2},
       {"shift+end", "abcd", 1, 1, {{VK_END, kShift, nullptr}}, "abcd", 1, 4},
-      {"shift+left shrinks what shift+right made", "abcd", 1, 1, {{VK_RIGHT, kShift, nullptr}, {VK_RIGHT, kShift, nullptr}, {VK_LEFT, kShift, nullptr}}, "abcd", 1, 2},
+      {"shift+left shrinks what shift+right made",
+       "abcd",
+       1,
+       1,
+       {{VK_RIGHT, kShift, nullptr}, {VK_RIGHT, kShift, nullptr}, {VK_LEFT, kShift, nullptr}},
+       "abcd",
+       1,
+       2},
       {"left collapses to the selection's start", "abcd", 1, 3, {left}, "abcd", 1, 1},
       {"right collapses to the selection's end", "abcd", 1, 3, {right}, "abcd", 3, 3},
       {"typing replaces the selection", "abcd", 1, 3, {{0, 0, "X"}}, "aXd", 2, 2},
@@ -56,8 +74,22 @@ TEST_F(EditInputTest, KeysEditTheTextAndMoveTheSelection) {
       {"ctrl+a selects all", "abcd", 2, 2, {{'A', kCtrl, nullptr}}, "abcd", 0, 4},
       {"ctrl+a, then typing", "abcd", 2, 2, {{'A', kCtrl, nullptr}, {0, 0, "Z"}}, "Z", 1, 1},
       {"ctrl+right goes to the next word", "one two", 0, 0, {{VK_RIGHT, kCtrl, nullptr}}, "one two", 4, 4},
-      {"ctrl+left goes to the word's start", "one two", 7, 7, {{VK_LEFT, kCtrl, nullptr}, {VK_LEFT, kCtrl, nullptr}}, "one two", 0, 0},
-      {"shift+right over double-byte characters", kMixed, 0, 0, {{VK_RIGHT, kShift, nullptr}, {VK_RIGHT, kShift, nullptr}}, kMixed, 0, 3},
+      {"ctrl+left goes to the word's start",
+       "one two",
+       7,
+       7,
+       {{VK_LEFT, kCtrl, nullptr}, {VK_LEFT, kCtrl, nullptr}},
+       "one two",
+       0,
+       0},
+      {"shift+right over double-byte characters",
+       kMixed,
+       0,
+       0,
+       {{VK_RIGHT, kShift, nullptr}, {VK_RIGHT, kShift, nullptr}},
+       kMixed,
+       0,
+       3},
       {"backspace takes a whole double-byte character", kMixed, 6, 6, {back, back}, "a\xD6\xD0", 3, 3},
       {"delete takes a whole double-byte character", kMixed, 1, 1, {del}, "ab\xCE\xC4", 1, 1},
   };
@@ -100,7 +132,9 @@ TEST_F(EditInputTest, ALeadByteWaitsForItsTrailByte) {
   // A lead byte followed by a byte that cannot trail it is dropped.
   SendMessageA(edit, WM_CHAR, 0xD6, 1);
   SendMessageA(edit, WM_CHAR, '0', 1);
-  EXPECT_EQ(TextOf(edit), "\xD6\xD0" "0");
+  EXPECT_EQ(TextOf(edit),
+            "\xD6\xD0"
+            "0");
 }
 
 TEST_F(EditInputTest, StylesFilterAndConvertTypedCharacters) {
@@ -110,9 +144,20 @@ TEST_F(EditInputTest, StylesFilterAndConvertTypedCharacters) {
     const char* typed;
     const char* text;
   } cases[] = {
-      {ES_NUMBER, "", "1a2\xD6\xD0" "3-", "123"},
-      {ES_UPPERCASE, "", "aB\x81\x61" "c", "AB\x81\x61" "C"},
-      {ES_LOWERCASE, "", "aB\x81\x61" "C", "ab\x81\x61" "c"},
+      {ES_NUMBER, "",
+       "1a2\xD6\xD0"
+       "3-",
+       "123"},
+      {ES_UPPERCASE, "",
+       "aB\x81\x61"
+       "c",
+       "AB\x81\x61"
+       "C"},
+      {ES_LOWERCASE, "",
+       "aB\x81\x61"
+       "C",
+       "ab\x81\x61"
+       "c"},
       {ES_READONLY, "x", "abc\b", "x"},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,10 @@
 
 namespace {
 
-constexpr char kMixed[] = "a\xD6\xD0" "b\xCE\xC4";  // a, "middle", b, "writing": 6 bytes
-constexpr char kMiddle[] = "\xD6\xD0";              // one double-byte character
+constexpr char kMixed[] =
+    "a\xD6\xD0"
+    "b\xCE\xC4";                        // a, "middle", b, "writing": 6 bytes
+constexpr char kMiddle[] = "\xD6\xD0";  // one double-byte character
 
 using Codes = std::vector<UINT>;
 using Sel = std::pair<DWORD, DWORD>;
@@ -18,9 +20,8 @@ TEST_F(EditMessagesTest, SetSelClampsSwapsAndKeepsCharactersWhole) {
     int start, end;
     Sel sel;
   } cases[] = {
-      {"hello", 0, -1, {0, 5}},    {"hello", 1, 3, {1, 3}},   {"hello", 3, 1, {1, 3}},
-      {"hello", 2, 100, {2, 5}},   {"hello", 100, 100, {5, 5}}, {"hello", -1, 0, {3, 3}},
-      {kMixed, 2, 5, {1, 4}},      {kMixed, 0, 2, {0, 1}},
+      {"hello", 0, -1, {0, 5}},    {"hello", 1, 3, {1, 3}},  {"hello", 3, 1, {1, 3}}, {"hello", 2, 100, {2, 5}},
+      {"hello", 100, 100, {5, 5}}, {"hello", -1, 0, {3, 3}}, {kMixed, 2, 5, {1, 4}},  {kMixed, 0, 2, {0, 1}},
   };
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
   for (const Case& c : cases) {
@@ -62,7 +63,10 @@ TEST_F(EditMessagesTest, ReplaceSelReplacesAndNotifies) {
       {"hello", 5, 5, " world", "hello world", 11},
       {"hello", 0, -1, "", "", 0},
       {kMixed, 1, 3, "X", "aXb\xCE\xC4", 2},
-      {kMixed, 6, 6, kMiddle, "a\xD6\xD0" "b\xCE\xC4\xD6\xD0", 8},
+      {kMixed, 6, 6, kMiddle,
+       "a\xD6\xD0"
+       "b\xCE\xC4\xD6\xD0",
+       8},
   };
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
   for (const Case& c : cases) {
@@ -131,8 +135,10 @@ TEST_F(EditMessagesTest, TheLimitStopsTypedAndReplacedTextAtWholeCharacters) {
     SetWindowTextA(edit, c.text);
     SendMessageA(edit, EM_SETSEL, 100, 100);
     events_.clear();
-    if (c.replace) SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(c.typed));
-    else Type(c.typed);
+    if (c.replace)
+      SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(c.typed));
+    else
+      Type(c.typed);
     EXPECT_EQ(TextOf(edit), c.result);
     const Codes codes = NotificationsOf(edit);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), UINT{EN_MAXTEXT}) > 0, c.maxText);
@@ -260,8 +266,10 @@ TEST_F(EditMessagesTest, ClipboardCommands) {
     HWND edit = CreateEdit("hello", ES_AUTOHSCROLL | c.style);
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
-    if (c.action.vk) Press(c.action.vk, c.action.mods);
-    else SendMessageA(edit, c.action.msg, 0, 0);
+    if (c.action.vk)
+      Press(c.action.vk, c.action.mods);
+    else
+      SendMessageA(edit, c.action.msg, 0, 0);
     EXPECT_EQ(TextOf(edit), c.text);
     EXPECT_EQ(ClipboardText(), c.clipboard);
     DestroyWindow(edit);

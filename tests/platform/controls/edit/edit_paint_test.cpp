@@ -128,12 +128,8 @@ TEST_F(EditPaintTest, Snapshot) {
     const char* text;
     DWORD style;
   } rows[] = {
-      {"normal text", 0},
-      {"focused with a selection", 0},
-      {"secret", ES_PASSWORD},
-      {"disabled", WS_DISABLED},
-      {"read-only", ES_READONLY},
-      {kChinese, 0},
+      {"normal text", 0},          {"focused with a selection", 0}, {"secret", ES_PASSWORD},
+      {"disabled", WS_DISABLED},   {"read-only", ES_READONLY},      {kChinese, 0},
       {"right aligned", ES_RIGHT},
   };
   std::vector<HWND> edits;

@@ -31,10 +31,14 @@ TEST(DrawTextTest, AlignmentPlacesTheTextInTheRectangle) {
     const char* name;
   };
   const Case cases[] = {
-      {DT_LEFT | DT_TOP, "left top"},        {DT_CENTER | DT_TOP, "center top"},
-      {DT_RIGHT | DT_TOP, "right top"},      {DT_LEFT | DT_VCENTER, "left vcenter"},
-      {DT_CENTER | DT_VCENTER, "center vcenter"}, {DT_RIGHT | DT_VCENTER, "right vcenter"},
-      {DT_LEFT | DT_BOTTOM, "left bottom"},  {DT_CENTER | DT_BOTTOM, "center bottom"},
+      {DT_LEFT | DT_TOP, "left top"},
+      {DT_CENTER | DT_TOP, "center top"},
+      {DT_RIGHT | DT_TOP, "right top"},
+      {DT_LEFT | DT_VCENTER, "left vcenter"},
+      {DT_CENTER | DT_VCENTER, "center vcenter"},
+      {DT_RIGHT | DT_VCENTER, "right vcenter"},
+      {DT_LEFT | DT_BOTTOM, "left bottom"},
+      {DT_CENTER | DT_BOTTOM, "center bottom"},
       {DT_RIGHT | DT_BOTTOM, "right bottom"},
   };
   TextCanvas reference(200, 80);

@@ -10,8 +10,8 @@ namespace {
 
 TEST(FontTest, CreateKeepsTheLogfontAndRefusesNull) {
   EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
-  HFONT font = CreateFontA(-13, 0, 0, 0, FW_BOLD, TRUE, FALSE, TRUE, GB2312_CHARSET, 0, 0, DEFAULT_QUALITY,
-                           FF_SWISS, kSongTi);
+  HFONT font =
+      CreateFontA(-13, 0, 0, 0, FW_BOLD, TRUE, FALSE, TRUE, GB2312_CHARSET, 0, 0, DEFAULT_QUALITY, FF_SWISS, kSongTi);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
   LOGFONTA lf{};
@@ -35,9 +35,8 @@ TEST(FontTest, LogfontHeightsGiveConsistentMetrics) {
     const char* face;
     LONG height;
   };
-  const Case cases[] = {{"Tahoma", -12}, {"Tahoma", -16}, {"Tahoma", 16}, {"Tahoma", 24},
-                        {kSongTi, -12}, {kSongTi, 20},    {"Courier New", -14}, {"No Such Face 42", -15},
-                        {"Arial", 0}};
+  const Case cases[] = {{"Tahoma", -12}, {"Tahoma", -16},      {"Tahoma", 16},           {"Tahoma", 24}, {kSongTi, -12},
+                        {kSongTi, 20},   {"Courier New", -14}, {"No Such Face 42", -15}, {"Arial", 0}};
   Canvas canvas(4, 4);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));

@@ -10,8 +10,8 @@
 #include "platform/gdi/canvas.h"
 
 // GBK test strings.
-inline constexpr char kCeShi[] = "\xB2\xE2\xCA\xD4";  // "test": two Chinese characters
-inline constexpr char kCe[] = "\xB2\xE2";             // its first character
+inline constexpr char kCeShi[] = "\xB2\xE2\xCA\xD4";   // "test": two Chinese characters
+inline constexpr char kCe[] = "\xB2\xE2";              // its first character
 inline constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // the name of the usual Chinese system face
 
 inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
