@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xdotool
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
