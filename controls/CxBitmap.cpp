@@ -149,15 +149,15 @@ class LightSteps {
   }
 
   // The first sum from first to last at which C * t lies below bound, or last + 1: searched in
-  // widening steps from near, where it is expected, then by halving.
-  int64_t FirstBelow(double colour, double bound, int64_t near) const {
+  // widening steps from guess, where it is expected, then by halving.
+  int64_t FirstBelow(double colour, double bound, int64_t guess) const {
     int64_t lo = m_first - 1, hi = m_last + 1;  // C * t >= bound up to lo, below it from hi
     auto probe = [&](int64_t s) { (LitAt(m_light, colour, s) < bound ? hi : lo) = s; };
-    near = std::clamp(near, m_first, m_last);
-    probe(near);
-    const bool down = hi == near;  // the change lies at or before near
+    guess = std::clamp(guess, m_first, m_last);
+    probe(guess);
+    const bool down = hi == guess;  // the change lies at or before guess
     for (int64_t stride = 1;; stride *= 2) {
-      const int64_t next = down ? near - stride : near + stride;
+      const int64_t next = down ? guess - stride : guess + stride;
       if (next <= lo || next >= hi) break;
       probe(next);
       if ((hi == next) != down) break;  // the change lies between next and the last probe

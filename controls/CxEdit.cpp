@@ -7,7 +7,6 @@
 
 #include "controls/CxSpinButtonCtrl.h"
 #include "windows.h"
-#include "win32/crt.h"
 
 namespace {
 

@@ -6,7 +6,11 @@
 
 #include "hostlink/bus_abi.h"
 
+#if defined(_WIN32)
+#define VEILPANE_EXPORT extern "C"  // veilpane.def names the DLL's exports
+#else
 #define VEILPANE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 // The interface module's entry points; null until the handshake.
 struct DllLinkInfo {

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 class CParamList {
  public:
   static constexpr UINT kSlotSize = 1024;
@@ -35,3 +37,11 @@ class CParamList {
   void* m_pBlock;
   UINT m_nGrowBy;
 };
+
+// The object whose address crosses the bus: the block's address, then the 32-bit grow step; on
+// 32-bit Windows two 32-bit words.
+static_assert(sizeof(UINT) == 4 && offsetof(CParamList, m_pBlock) == 0 &&
+              offsetof(CParamList, m_nGrowBy) == sizeof(void*));
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(CParamList) == 2 * 4);
+#endif

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "afxwin.h"
+// after windows.h, as the common controls header expects
+#include <commctrl.h>
 
 class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)

@@ -12,7 +12,10 @@ Member As(AFX_PMSG pfn) {
   return std::bit_cast<Member>(static_cast<AFX_PMSGW>(pfn));
 }
 
-CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
+// The signed client coordinates that mouse messages pack into lParam.
+int XOf(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int YOf(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+CPoint PointOf(LPARAM lParam) { return CPoint(XOf(lParam), YOf(lParam)); }
 
 }  // namespace
 
@@ -61,7 +64,7 @@ LRESULT CWnd::DispatchWndMsg(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM
       (this->*As<void (CWnd::*)(UINT, int, int)>(pfn))(w, LOWORD(lParam), HIWORD(lParam));
       return 0;
     case AfxSig_vii:
-      (this->*As<void (CWnd::*)(int, int)>(pfn))(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      (this->*As<void (CWnd::*)(int, int)>(pfn))(XOf(lParam), YOf(lParam));
       return 0;
     case AfxSig_vW:
       (this->*As<void (CWnd::*)(CWnd*)>(pfn))(FromHandle(reinterpret_cast<HWND>(wParam)));
