@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/CxBitmap.h"
+#include "controls/RadialShade.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "controls/RadialShade.h"
 
 class CxBitmap : public CBitmap {
   DECLARE_DYNAMIC(CxBitmap)
@@ -25,8 +26,3 @@ class CxBitmap : public CBitmap {
   // pixel outside the glyphs as it was: the bitmap becomes (bitmap AND mask) OR coloured glyphs.
   void DrawMaskedText(LPCSTR lpszText, RECT rect, LOGFONT lf, COLORREF clrText, UINT nFormat);
 };
-
-// Adds clr to the pixels strictly inside the circle of radius nRadius around (x, y), at full
-// strength at the centre and fading linearly to nothing at the rim; each channel saturates at 255.
-// The pixels visited are (0, 0) to the width and height of the DC's clip box.
-void RadialShade(CDC* pDC, COLORREF clr, int x, int y, int nRadius);

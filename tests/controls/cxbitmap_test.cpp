@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/CxBitmap.h"
+#include "controls/RadialShade.h"
 #include "controls/picture.h"
 
 namespace {
