@@ -1,5 +1,5 @@
-// The screen: the surface that the window manager composes the windows onto, and the backend
-// that shows it (headless: memory only; SDL2: a real window). Not part of the API.
+// The screen: the surface that the window manager's compositor composes the windows onto, and the
+// backend that shows it (headless: memory only; SDL2: a real window). Not part of the API.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,10 @@ class Backend {
 
 // The composed screen, 32 bits per pixel (default 1024 x 768).
 gdi::Surface Screen();
+// A new size, every pixel cleared; false (and nothing changes) outside 1 to 8192 either way.
+bool ResizeScreen(int cx, int cy);
+// A DC that draws on the screen itself (GetDC(NULL)).
+HDC ScreenDc();
 // Installs the backend that shows the screen (null: headless).
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend* CurrentBackend();

@@ -62,10 +62,10 @@ void ActivateNextAfter(Window* leaving) {
   Send(leaving->handle, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
-// Which cursor shape a handle stands for (the IDC_ number), 0 for none.
-int CursorShape(HCURSOR cursor) {
+// Which cursor shape a handle stands for (the IDC_ name), null for none.
+LPCSTR CursorShape(HCURSOR cursor) {
   const uintptr_t v = reinterpret_cast<uintptr_t>(cursor);
-  return v > kCursorBase && v < kCursorBase + 0x10000 ? static_cast<int>(v - kCursorBase) : 0;
+  return v > kCursorBase && v < kCursorBase + 0x10000 ? MAKEINTRESOURCEA(v - kCursorBase) : nullptr;
 }
 
 HCURSOR CurrentCursor() { return StateOf(MainThreadId()).cursor; }
@@ -168,20 +168,10 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
     SetLastError(1813L);  // ERROR_RESOURCE_TYPE_NOT_FOUND: only the system cursors exist
     return nullptr;
   }
-  const uintptr_t id = reinterpret_cast<uintptr_t>(lpCursorName);
-  switch (id) {
-    case 32512:
-    case 32513:
-    case 32514:
-    case 32515:
-    case 32646:
-    case 32648:
-    case 32649:
-      return reinterpret_cast<HCURSOR>(kCursorBase + id);
-    default:
-      SetLastError(1813L);
-      return nullptr;
-  }
+  for (LPCSTR id : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEALL, IDC_NO, IDC_HAND})
+    if (id == lpCursorName) return reinterpret_cast<HCURSOR>(kCursorBase + reinterpret_cast<uintptr_t>(id));
+  SetLastError(1813L);
+  return nullptr;
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {

@@ -11,6 +11,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "display/display.h"
+#include "user/compositor.h"
 #include "user/user_internal.h"
 
 namespace vp::wm {
@@ -95,7 +96,6 @@ gdi::Region VisibleRegion(const Window* w, bool clientOnly);
 
 // Invalidates every part of the top-level's windows that lies under rect (surface coordinates).
 void InvalidateSurfaceArea(Window* top, const RECT& rect);
-void MarkScreenDirty();
 
 // Sends a message to the window's procedure on this thread (or, for a window of another
 // thread, waits for that thread to handle it).
@@ -123,8 +123,6 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name);
 bool RouteInput(ThreadQueue& q, const RawInput& in, bool remove, MSG& msg, UINT& hitTest);
 bool TakePaintMessage(DWORD threadId, HWND filter, bool remove, MSG* msg);
 bool HasPaintWork(DWORD threadId);
-// Composes the screen if anything changed, and has the backend show it.
-void ComposeIfDirty();
 
 // The window a window DC draws for.
 class WindowTarget : public gdi::DeviceTarget {
@@ -176,17 +174,14 @@ LRESULT DefaultText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 namespace vp::wm {
 void ActivateNextAfter(Window* leaving);
-int CursorShape(HCURSOR cursor);  // the IDC_ number of a system cursor, 0 for none
-HCURSOR CurrentCursor();          // what the screen shows (null: the arrow)
+LPCSTR CursorShape(HCURSOR cursor);  // the IDC_ name of a system cursor, null for none
+HCURSOR CurrentCursor();             // what the screen shows (null: the arrow)
 bool CursorHidden();
 }  // namespace vp::wm
 
 namespace vp::wm {
 void PaintFrame(HWND hwnd);  // WM_NCPAINT's default: borders, edges, caption
 }  // namespace vp::wm
-namespace vp::display {
-HDC ScreenDc();  // a DC that draws on the screen itself (GetDC(NULL))
-}  // namespace vp::display
 
 namespace vp::wm {
 // The thread's caret is hidden while its window paints: BeginPaint and EndPaint call these.
