@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "support/plugin_harness.h"
+#include "support/virtual_time_harness.h"
 
 namespace {
 
-using testing_support::PluginHarness;
+using testing_support::VirtualTimeHarness;
 using Calls = std::vector<std::string>;
 
 class IdleMonitorTest : public ::testing::Test {
@@ -29,7 +29,7 @@ class IdleMonitorTest : public ::testing::Test {
     harness_.Pump();
   }
 
-  PluginHarness harness_;
+  VirtualTimeHarness harness_;
 };
 
 TEST_F(IdleMonitorTest, ReportsIdleTimeEverySecond) {

@@ -18,7 +18,7 @@
 
 #include "host/resources.h"
 #include "hostlink/host_modules.h"
-#include "support/plugin_harness.h"
+#include "support/virtual_time_harness.h"
 
 namespace unlock_testing {
 
@@ -118,7 +118,7 @@ class UnlockTest : public ::testing::Test {
     return texts;
   }
 
-  testing_support::PluginHarness harness_;
+  testing_support::VirtualTimeHarness harness_;
   std::string stored_ = "secret";  // the password "_GetLoginInfo" puts into the record
   bool storedTerminated_ = true;   // false: the password fills the rest of the record, no NUL
   int loginAnswer_ = 1;            // what "_GetLoginInfo" returns

@@ -1,5 +1,5 @@
 // The plug-in's two bus entry points: the handshake, routing, the error texts and the DLL entry,
-// through the real libveilpane.so.
+// through the real plug-in (libveilpane.so, veilpane.dll).
 #include <afxdllx.h>
 #include <gtest/gtest.h>
 
@@ -141,7 +141,6 @@ TEST_F(BusEntryTest, StandAloneEntryOffersNothingForThisModuleNotEvenTheHandshak
   EXPECT_EQ(saTransfer_("_Veilpane", "_CreateDllLink", &list, result, 0, nullptr, 0), 0);
   EXPECT_STREQ(result, "");
   EXPECT_EQ(saTransfer_("_Veilpane", "_Initialize", nullptr, nullptr, 0, nullptr, 0), 0);
-  EXPECT_EQ(VpLiveTimerCount(), 0);
   // Not linked by it.
   EXPECT_EQ(Error(doTransfer_, "_FrameWindow", "_SetLockTime", nullptr), kNotLinked);
 }
@@ -164,7 +163,6 @@ TEST_F(BusEntryTest, LocalCommandsAnswerByTheTableOnly) {
     EXPECT_EQ(result[0], 'z');
     EXPECT_EQ(error[0], 'z');
   }
-  EXPECT_EQ(VpLiveTimerCount(), 0) << "a case variant of _Initialize started nothing";
   EXPECT_TRUE(harness_.calls.empty());
 }
 

@@ -39,8 +39,7 @@ std::string BusCall::Text() const {
   return text;
 }
 
-PluginHarness::PluginHarness(DWORD startTick) {
-  VpUseVirtualClock(startTick);
+PluginHarness::PluginHarness() {
   g_current = this;
   module_ = LoadLibraryA(VEILPANE_PLUGIN_PATH);
   if (!module_) return;
@@ -55,7 +54,6 @@ PluginHarness::~PluginHarness() {
     FreeLibrary(module_);
   }
   g_current = nullptr;
-  VpUseRealClock();
 }
 
 int PluginHarness::Link() {
@@ -80,20 +78,6 @@ void PluginHarness::Pump() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-  }
-}
-
-void PluginHarness::RunFor(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  for (;;) {
-    Pump();
-    const DWORD now = GetTickCount();
-    if (now == end) return;
-    DWORD due = 0;
-    DWORD target = end;
-    if (VpGetNextTimerDue(&due) && static_cast<int32_t>(due - now) > 0 && static_cast<int32_t>(due - end) <= 0)
-      target = due;
-    VpAdvanceClock(target - now);
   }
 }
 

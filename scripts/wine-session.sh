@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command (usually ctest --preset windows) in a Wine session for the Windows build: a
+# throw-away Wine prefix with Wine's own fonts, a private Xvfb display for USER32, the ANSI code page
+# 936 (GBK) and no debug output. Everything is removed afterwards; the command's status is returned.
+set -euo pipefail
+[ $# -gt 0 ] || { echo "usage: wine-session.sh COMMAND [ARGS...]" >&2; exit 2; }
+
+session=$(mktemp -d "${TMPDIR:-/tmp}/veilpane-wine.XXXXXX")
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$session/prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$session/prefix wineserver -w 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$session"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it to the pipe.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$session/xvfb.log" 2>&1 3>"$session/display" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$session/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$session/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$session/display" ] || { echo "wine-session: Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=:$(tr -d '\n' <"$session/display")
+export WINEPREFIX=$session/prefix
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=zh_CN.GBK
+export VEILPANE_WINE_SESSION=$session
+
+wineboot -i >/dev/null 2>&1
+wineserver -w
+# Wine does not find its own fonts by itself here; without them the System font is any host font.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+
+status=0
+"$@" || status=$?
+exit $status
