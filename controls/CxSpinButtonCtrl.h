@@ -7,6 +7,7 @@
 #include "afxcmn.h"
 
 class CxSpinButtonCtrl : public CSpinButtonCtrl {
+  using CWnd::Create;  // out of reach: the class's own Create takes its place
   DECLARE_DYNAMIC(CxSpinButtonCtrl)
 
  public:

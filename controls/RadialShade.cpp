@@ -405,7 +405,8 @@ HBITMAP WholeTrueColourBitmap(CDC* pDC, const RECT& clip) {
   }
   CRect box;
   const CRect whole(0, 0, bm.bmWidth, bm.bmHeight);
-  if (::GetClipBox(pDC->m_hDC, &box) != SIMPLEREGION || box != whole || !::EqualRect(&clip, &whole)) return nullptr;
+  if (::GetClipBox(pDC->m_hDC, &box) != SIMPLEREGION || !::EqualRect(&box, &whole) || !::EqualRect(&clip, &whole))
+    return nullptr;
   return hBitmap;
 }
 

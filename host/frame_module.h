@@ -75,7 +75,6 @@ class FrameModule {
   HWND lockNow_ = nullptr;
   HWND veil_ = nullptr;
   HWND focusBeforeVeil_ = nullptr;
-  HFONT veilFont_ = nullptr;
   OnScreenKeyboard keyboard_;
 
   DWORD startTick_ = 0;

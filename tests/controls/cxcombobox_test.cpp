@@ -99,7 +99,7 @@ TEST_P(CxComboBoxTypeTest, TakesTheEditOverAndChangesItsStyle) {
 INSTANTIATE_TEST_SUITE_P(Types, CxComboBoxTypeTest,
                          ::testing::Values(TypeCase{"Simple", CBS_SIMPLE, 2}, TypeCase{"DropDown", CBS_DROPDOWN, 1},
                                            TypeCase{"DropDownList", CBS_DROPDOWNLIST, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CxComboBoxTest, TheTakenEditStillEditsAndTheListStillSortsAsCreated) {
   Make(CBS_DROPDOWN);

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CxDialogLabelTest,
                                            LabelCase{"Group", kGroup, WM_CTLCOLORSTATIC},
                                            LabelCase{"CheckBox", kCheck, WM_CTLCOLORSTATIC},
                                            LabelCase{"RadioBox", kRadio, WM_CTLCOLORSTATIC}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CxDialogTest, ColoursAnEditByItsFocusAtEachRequestAndByItsDisabledSet) {
   Open();
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Others, CxDialogOtherTest,
                                            OtherCase{"CxComboBox", kCombo, WM_CTLCOLORLISTBOX},
                                            OtherCase{"PlainStatic", kPlainLabel, WM_CTLCOLORSTATIC},
                                            OtherCase{"PlainButton", kPlain, WM_CTLCOLORBTN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CxDialogTest, EnterOnAButtonPostsItsClickAfterThePreTranslation) {
   Open();
@@ -522,6 +522,6 @@ INSTANTIATE_TEST_SUITE_P(Kit, CxDialogLeakTest,
                                            LeakCase{"CeqButton", kEq, WM_CTLCOLORBTN},
                                            LeakCase{"CxTabCtrl", kTab, WM_CTLCOLORSTATIC},
                                            LeakCase{"CxComboBox", kCombo, WM_CTLCOLORLISTBOX}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

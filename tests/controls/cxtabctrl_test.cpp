@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CxTabCtrlLayoutTest,
                          ::testing::Values(LayoutCase{"OneRow", 0, 2, CRect(2, 22, 298, 198)},
                                            LayoutCase{"TwoRows", 0, 3, CRect(2, 38, 298, 198)},
                                            LayoutCase{"Border", WS_EX_CLIENTEDGE, 2, CRect(0, 20, 296, 196)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CxTabCtrlTest, VisitsEverySlotAndSkipsPagesWithoutAWindow) {
   MakeTab();

@@ -404,6 +404,6 @@ TEST_P(TranslateUs, KeyDownsBecomeWmCharInTheUsLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TranslateUs, ::testing::ValuesIn(kTyping),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_P(CodePageConversion, WideCharToMultiByteSizesAndConverts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CodePageConversion, ::testing::ValuesIn(kConversions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct InvalidInput {
   const char* name;
@@ -309,7 +309,7 @@ TEST_P(InvalidMultiByte, FailsWithNoUnicodeTranslationWhenAskedTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InvalidMultiByte, ::testing::ValuesIn(kInvalidInputs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CodePage, InvalidUtf8IsReplacedWithoutTheFlag) {
   const std::string bytes =

@@ -222,7 +222,7 @@ TEST_P(IdleGetMessage, AdvancesTheVirtualClockToTheNextTimer) {
 INSTANTIATE_TEST_SUITE_P(Table, IdleGetMessage,
                          ::testing::Values(IdleJump{"FiveMinutes", 1000, 300000},
                                            IdleJump{"AcrossTheWrap", 0xFFFFFF00u, 0x1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct Driver {
   int calls = 0;

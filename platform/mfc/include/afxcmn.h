@@ -6,6 +6,9 @@
 #include <commctrl.h>
 
 class CSpinButtonCtrl : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CSpinButtonCtrl)
 
  public:
@@ -19,6 +22,9 @@ class CSpinButtonCtrl : public CWnd {
 };
 
 class CTabCtrl : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CTabCtrl)
 
  public:

@@ -24,6 +24,9 @@ class CDataExchange {
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
 class CDialog : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CDialog)
 
  public:
@@ -76,6 +79,9 @@ class CDialog : public CWnd {
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 class CButton : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CButton)
 
  public:
@@ -94,6 +100,9 @@ class CButton : public CWnd {
 };
 
 class CStatic : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CStatic)
 
  public:
@@ -103,6 +112,9 @@ class CStatic : public CWnd {
 };
 
 class CEdit : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CEdit)
 
  public:
@@ -126,6 +138,9 @@ class CEdit : public CWnd {
 };
 
 class CComboBox : public CWnd {
+ protected:
+  using CWnd::Create;  // out of callers' reach: the class's own Create takes its place
+
   DECLARE_DYNAMIC(CComboBox)
 
  public:

@@ -40,7 +40,8 @@ template <class T>
 T* CDC::WrapHandle(HGDIOBJ h) {
   if (!h) return nullptr;
   for (const std::unique_ptr<CGdiObject>& wrapper : m_wrappers) {
-    if (wrapper->m_hObject == h && typeid(*wrapper) == typeid(T)) {
+    const CGdiObject& object = *wrapper;
+    if (object.m_hObject == h && typeid(object) == typeid(T)) {
       return static_cast<T*>(wrapper.get());
     }
   }
