@@ -17,7 +17,9 @@
 #include "host/bus.h"
 #include "host/frame_module.h"
 #include "host/global_data_module.h"
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 #include "hostlink/param_list.h"
 
 namespace {
@@ -32,8 +34,8 @@ constexpr DWORD kTickMilliseconds = 1000;
 constexpr char kLargeTimeout[] = "4294967295";
 
 struct Plugin {
-  PFN_DATA_TRANSFER doTransfer = nullptr;
-  PFN_DATA_TRANSFER saTransfer = nullptr;
+  VpDataTransferProc doTransfer = nullptr;
+  VpDataTransferProc saTransfer = nullptr;
 };
 
 Plugin g_plugin;
@@ -52,9 +54,9 @@ void SetUpHost() {
   HMODULE module = LoadLibraryA(VEILPANE_PLUGIN_PATH);
   if (!module) Die(std::string("cannot load ") + VEILPANE_PLUGIN_PATH + ": " + VpGetLoaderErrorText());
   g_plugin.doTransfer =
-      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
+      reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
   g_plugin.saTransfer =
-      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "SADoDataTransfer")));
+      reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module, "SADoDataTransfer")));
   if (!g_plugin.doTransfer || !g_plugin.saTransfer) Die("the plug-in does not export both bus entry points");
   std::string error;
   if (host::Bus::Instance().Link(g_plugin.doTransfer, g_plugin.saTransfer, error).empty()) Die(error);

@@ -12,14 +12,16 @@
 #include <string>
 
 #include "host/resources.h"
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 #include "hostlink/param_list.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-PFN_DATA_TRANSFER g_doTransfer = nullptr;
+VpDataTransferProc g_doTransfer = nullptr;
 
 // The bus: the frame's notifications are taken and dropped.
 int WINAPI Bus(const char*, const char*, CParamList*, char*, DWORD, char*, int) { return 1; }
@@ -42,15 +44,16 @@ void SetUp() {
   RegisterHostResources(GetModuleHandleA(nullptr));
   HMODULE module = LoadLibraryA(VEILPANE_PLUGIN_PATH);
   if (!module) Die(std::string("cannot load ") + VEILPANE_PLUGIN_PATH + ": " + VpGetLoaderErrorText());
-  g_doTransfer = reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
+  g_doTransfer =
+      reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
   if (!g_doTransfer) Die("the plug-in does not export DoDataTransfer");
   CParamList link(10);
   link.Add("_BenchBus");
   link.AddLong(reinterpret_cast<long>(&Bus));
   link.AddLong(reinterpret_cast<long>(&Bus));
   link.Add("1");
-  char result[kBusResultSize] = {};
-  if (!g_doTransfer("_Veilpane", kBusCreateDllLink, &link, result, 0, nullptr, 0)) Die("the handshake failed");
+  char result[VEILPANE_BUS_RESULT_SIZE] = {};
+  if (!g_doTransfer("_Veilpane", VEILPANE_CREATE_DLL_LINK, &link, result, 0, nullptr, 0)) Die("the handshake failed");
   // The idle monitor runs, as in the host, with a timeout that never passes.
   if (!Send("_Initialize", "4294967295")) Die("the plug-in refused \"_Initialize\"");
 }

@@ -20,7 +20,7 @@ DWORD IdleTime() { return GetTickCount() - g_dwLastActivity; }
 // Counts one hooked input as activity unless the lock is already due.
 void CountActivity() {
   if (IdleTime() < g_dwLockTimeout) {
-    hostmodules::NotifyFrame(hostmodules::kResetLockTime, nullptr);
+    hostmodules::NotifyFrame(VEILPANE_FRAME_RESET_LOCK_TIME, nullptr);
     g_dwLastActivity = GetTickCount();
   }
 }
@@ -67,12 +67,12 @@ void StopLockMonitor() {
 void CALLBACK LockTimerProc(HWND, UINT uMsg, UINT_PTR, DWORD) {
   try {
     if (uMsg == WM_TIMER && !g_pUnlockDlg && IdleTime() > g_dwLockTimeout) {
-      hostmodules::NotifyFrame(hostmodules::kLockRequest, nullptr);
+      hostmodules::NotifyFrame(VEILPANE_FRAME_LOCK_REQUEST, nullptr);
       return;
     }
     CParamList params(10);
     params.AddLong(static_cast<long>(IdleTime()));
-    hostmodules::NotifyFrame(hostmodules::kSetLockTime, &params);
+    hostmodules::NotifyFrame(VEILPANE_FRAME_SET_LOCK_TIME, &params);
   } catch (CException* e) {
     e->Delete();
   } catch (...) {

@@ -19,5 +19,5 @@ void RunLockDialog() {
   delete g_pUnlockDlg;
   g_pUnlockDlg = nullptr;
   g_dwLastActivity = GetTickCount();
-  if (result == IDOK) hostmodules::NotifyFrame(hostmodules::kUnlocked, nullptr);
+  if (result == IDOK) hostmodules::NotifyFrame(VEILPANE_FRAME_UNLOCKED, nullptr);
 }

@@ -96,12 +96,12 @@ bool CUnlockDlg::PasswordMatches() {
   CParamList params(10);
   // A list without the address would let the record be read as an empty password.
   if (!params.AddLong(reinterpret_cast<long>(m_loginInfo))) return false;
-  if (DoDataTransfer(hostmodules::kGlobalData, hostmodules::kGetLoginInfo, &params, nullptr, 0, nullptr, 0) == 0)
+  if (DoDataTransfer(VEILPANE_GLOBAL_DATA_MODULE, VEILPANE_GLOBAL_GET_LOGIN_INFO, &params, nullptr, 0, nullptr, 0) == 0)
     return false;
 
   // The stored password must end inside the record; one that does not is no password.
-  const char* stored = m_loginInfo + hostmodules::kLoginPasswordOffset;
-  const void* end = std::memchr(stored, '\0', sizeof m_loginInfo - hostmodules::kLoginPasswordOffset);
+  const char* stored = m_loginInfo + VEILPANE_LOGIN_PASSWORD_OFFSET;
+  const void* end = std::memchr(stored, '\0', sizeof m_loginInfo - VEILPANE_LOGIN_PASSWORD_OFFSET);
   if (!end) return false;
   const size_t storedLength = static_cast<size_t>(static_cast<const char*>(end) - stored);
   return storedLength == static_cast<size_t>(typedLength) && std::memcmp(stored, typed.get(), storedLength) == 0;
@@ -132,7 +132,7 @@ void CUnlockDlg::OnKeyboard() {
   try {
     CParamList params(10);
     params.AddLong(reinterpret_cast<long>(&m_edPassword));
-    hostmodules::NotifyFrame(hostmodules::kCallRandomKeyBoard, &params);
+    hostmodules::NotifyFrame(VEILPANE_FRAME_CALL_KEYBOARD, &params);
   } catch (CException* e) {
     e->Delete();
   } catch (...) {

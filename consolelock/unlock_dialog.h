@@ -40,6 +40,6 @@ class CUnlockDlg : public CxDialog {
   // Both secrets are wiped before it returns, also when it throws.
   bool PasswordMatches();
 
-  CBitmap m_bmpKeyboard;                            // host bitmap 232 on the keyboard button; owned here
-  char m_loginInfo[hostmodules::kLoginRecordSize];  // filled by "_GetLoginInfo", wiped after use
+  CBitmap m_bmpKeyboard;                         // host bitmap 232 on the keyboard button; owned here
+  char m_loginInfo[VEILPANE_LOGIN_RECORD_SIZE];  // filled by "_GetLoginInfo", wiped after use
 };

@@ -31,7 +31,9 @@
 #include "host/bus.h"
 #include "host/frame_module.h"
 #include "host/global_data_module.h"
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 #include "hostlink/param_list.h"
 
 namespace {
@@ -64,8 +66,8 @@ constexpr unsigned char kFill = 0xA5;
 }
 
 struct Plugin {
-  PFN_DATA_TRANSFER doTransfer = nullptr;
-  PFN_DATA_TRANSFER saTransfer = nullptr;
+  VpDataTransferProc doTransfer = nullptr;
+  VpDataTransferProc saTransfer = nullptr;
 };
 
 // The handshake as the host does it, with the bus's own entry points.
@@ -90,9 +92,9 @@ const Plugin& Setup() {
     }
     auto* p = new Plugin;
     p->doTransfer =
-        reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
+        reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
     p->saTransfer =
-        reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "SADoDataTransfer")));
+        reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module, "SADoDataTransfer")));
     if (!p->doTransfer || !p->saTransfer) Fail("the plug-in does not export both bus entry points");
     Link(*p);
     return p;
@@ -300,10 +302,10 @@ void BusCall(FuzzedDataProvider& in, const Plugin& plugin) {
   const bool standAlone = in.ConsumeBool();
   const std::optional<std::string> module = ConsumeName(in);
   const std::optional<std::string> function = ConsumeName(in);
-  const bool handshake = function && std::strcmp(function->c_str(), kBusCreateDllLink) == 0;
+  const bool handshake = function && std::strcmp(function->c_str(), VEILPANE_CREATE_DLL_LINK) == 0;
   std::unique_ptr<CParamList> params = ConsumeParamList(in, handshake);
   std::unique_ptr<CallerBuffer> result;
-  if (in.ConsumeBool()) result = std::make_unique<CallerBuffer>(kBusResultSize, in.ConsumeBool());
+  if (in.ConsumeBool()) result = std::make_unique<CallerBuffer>(VEILPANE_BUS_RESULT_SIZE, in.ConsumeBool());
   std::unique_ptr<CallerBuffer> error = ConsumeErrorBuffer(in);
   const DWORD extra = in.ConsumeIntegral<uint32_t>();
   // Sometimes memory runs out part way: the plug-in and the bus must refuse cleanly.
@@ -312,7 +314,7 @@ void BusCall(FuzzedDataProvider& in, const Plugin& plugin) {
   const int fail = in.ConsumeIntegralInRange<int>(1, 4);
 
   if (starve) VpFailGlobalAlloc(skip, fail);
-  PFN_DATA_TRANSFER entry = standAlone ? plugin.saTransfer : plugin.doTransfer;
+  VpDataTransferProc entry = standAlone ? plugin.saTransfer : plugin.doTransfer;
   const int rc =
       entry(module ? module->c_str() : nullptr, function ? function->c_str() : nullptr, params.get(),
             result ? result->data() : nullptr, extra, error ? error->data() : nullptr, error ? error->size() : 0);

@@ -25,7 +25,7 @@ Bus& Bus::Instance() {
   return bus;
 }
 
-void Bus::Register(const std::string& name, PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer,
+void Bus::Register(const std::string& name, VpDataTransferProc doTransfer, VpDataTransferProc saTransfer,
                    bool hostModule) {
   Unregister(name);
   modules_.push_back(Module{name, doTransfer, saTransfer, hostModule});
@@ -44,7 +44,7 @@ const Bus::Module* Bus::Find(const char* name) const {
   return nullptr;
 }
 
-std::string Bus::Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, std::string& error) {
+std::string Bus::Link(VpDataTransferProc doTransfer, VpDataTransferProc saTransfer, std::string& error) {
   CParamList params(10);
   const bool built = params.Add(kInterfaceName) && params.AddLong(reinterpret_cast<long>(&Bus::DoDataTransfer)) &&
                      params.AddLong(reinterpret_cast<long>(&Bus::SADoDataTransfer)) && params.Add(kBusVersion);
@@ -52,9 +52,9 @@ std::string Bus::Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer
     error = "out of memory while building the handshake";
     return {};
   }
-  char result[kBusResultSize] = {};
-  char reason[kBusResultSize] = {};
-  if (!doTransfer("", kBusCreateDllLink, &params, result, 0, reason, sizeof reason)) {
+  char result[VEILPANE_BUS_RESULT_SIZE] = {};
+  char reason[VEILPANE_BUS_RESULT_SIZE] = {};
+  if (!doTransfer("", VEILPANE_CREATE_DLL_LINK, &params, result, 0, reason, sizeof reason)) {
     error =
         reason[0] ? "the plug-in refused the handshake: " + DisplayText(reason) : "the plug-in refused the handshake";
     return {};
@@ -105,7 +105,7 @@ int Bus::Deliver(bool standAlone, const char* pszModule, const char* pszFunction
     return 0;
   }
   if (trace_ || observer_) TraceCall(pszModule, pszFunction, pParamList);
-  PFN_DATA_TRANSFER entry = standAlone ? target->saTransfer : target->doTransfer;
+  VpDataTransferProc entry = standAlone ? target->saTransfer : target->doTransfer;
   return entry ? entry(pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen) : 0;
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 
 namespace host {
 
@@ -17,14 +19,14 @@ class Bus {
   static Bus& Instance();
 
   // A host module's name cannot be taken by a plug-in in the handshake.
-  void Register(const std::string& name, PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, bool hostModule);
+  void Register(const std::string& name, VpDataTransferProc doTransfer, VpDataTransferProc saTransfer, bool hostModule);
   void Unregister(const std::string& name);
   bool Has(const std::string& name) const;
 
   // The handshake with a plug-in's DoDataTransfer. On success the plug-in is registered under the
   // name it gave and that name is returned; on failure the returned name is empty and error says
   // why.
-  std::string Link(PFN_DATA_TRANSFER doTransfer, PFN_DATA_TRANSFER saTransfer, std::string& error);
+  std::string Link(VpDataTransferProc doTransfer, VpDataTransferProc saTransfer, std::string& error);
 
   // Prints one line per delivered call, to a host module or a plug-in: "<ms since start> <module> <command>
   // <entry 0> <entry 1> ...". Null stops tracing.
@@ -41,8 +43,8 @@ class Bus {
  private:
   struct Module {
     std::string name;
-    PFN_DATA_TRANSFER doTransfer;
-    PFN_DATA_TRANSFER saTransfer;
+    VpDataTransferProc doTransfer;
+    VpDataTransferProc saTransfer;
     bool hostModule;
   };
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "host/bus.h"
-#include "hostlink/host_modules.h"
 
 namespace host {
 namespace {
@@ -218,30 +217,29 @@ void FrameModule::PaintVeil(HWND hwnd) {
 }
 
 int FrameModule::Handle(const char* command, const CParamList* params) {
-  using namespace hostmodules;
   if (!command) return 0;
   ++counts_[command];
   const char* entry = params ? params->GetAt(0) : nullptr;
-  if (std::strcmp(command, kSetLockTime) == 0) {
+  if (std::strcmp(command, VEILPANE_FRAME_SET_LOCK_TIME) == 0) {
     if (!entry) return 0;
     idle_ = static_cast<DWORD>(std::atol(entry));
     ShowStatus();
     return 1;
   }
-  if (std::strcmp(command, kResetLockTime) == 0) {
+  if (std::strcmp(command, VEILPANE_FRAME_RESET_LOCK_TIME) == 0) {
     idle_ = 0;
     ShowStatus();
     return 1;
   }
-  if (std::strcmp(command, kLockRequest) == 0) {
+  if (std::strcmp(command, VEILPANE_FRAME_LOCK_REQUEST) == 0) {
     RequestLock();
     return veil_ ? 1 : 0;
   }
-  if (std::strcmp(command, kUnlocked) == 0) {
+  if (std::strcmp(command, VEILPANE_FRAME_UNLOCKED) == 0) {
     LiftVeil();
     return 1;
   }
-  if (std::strcmp(command, kCallRandomKeyBoard) == 0) return entry && keyboard_.Open(entry) ? 1 : 0;
+  if (std::strcmp(command, VEILPANE_FRAME_CALL_KEYBOARD) == 0) return entry && keyboard_.Open(entry) ? 1 : 0;
   return 0;
 }
 

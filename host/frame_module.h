@@ -12,17 +12,19 @@
 #include <map>
 #include <string>
 
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 #include "host/onscreen_keyboard.h"
 
 namespace host {
 
 class FrameModule {
  public:
-  static constexpr char kName[] = "_FrameWindow";
+  static constexpr char kName[] = VEILPANE_FRAME_MODULE;
   // The module the lock command goes to, and the command.
-  static constexpr char kLockModule[] = "_Veilpane";
-  static constexpr char kLockCommand[] = "_Veilpane";
+  static constexpr char kLockModule[] = VEILPANE_MODULE;
+  static constexpr char kLockCommand[] = VEILPANE_LOCK;
 
   // Control ids of the main window.
   static constexpr int kNotesId = 100;

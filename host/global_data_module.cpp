@@ -6,12 +6,11 @@
 
 #include "host/bus.h"
 #include "host/login_session.h"
-#include "hostlink/host_modules.h"
 
 namespace host {
 namespace {
 
-static_assert(GlobalDataModule::kLoginNameOffset + LoginSession::kMaxName + 1 <= hostmodules::kLoginPasswordOffset,
+static_assert(GlobalDataModule::kLoginNameOffset + LoginSession::kMaxName + 1 <= VEILPANE_LOGIN_PASSWORD_OFFSET,
               "the name ends before the password");
 
 // The record's address from its decimal entry; null for a missing, malformed or zero address.
@@ -37,11 +36,11 @@ int GetLoginInfo(const CParamList* params, char* error, int size) {
   if (!record) return Refuse(error, size, "_GetLoginInfo needs the address of a login record");
   const size_t nameLength = std::strlen(session.Name());
   const size_t passwordLength = std::strlen(session.Password());
-  if (hostmodules::kLoginPasswordOffset + passwordLength + 1 > static_cast<size_t>(hostmodules::kLoginRecordSize))
+  if (VEILPANE_LOGIN_PASSWORD_OFFSET + passwordLength + 1 > static_cast<size_t>(VEILPANE_LOGIN_RECORD_SIZE))
     return Refuse(error, size, "the password does not fit the login record");
   record[0] = static_cast<char>(GlobalDataModule::kLoginRecordVersion);
   std::memcpy(record + GlobalDataModule::kLoginNameOffset, session.Name(), nameLength + 1);
-  std::memcpy(record + hostmodules::kLoginPasswordOffset, session.Password(), passwordLength + 1);
+  std::memcpy(record + VEILPANE_LOGIN_PASSWORD_OFFSET, session.Password(), passwordLength + 1);
   return 1;
 }
 
@@ -54,7 +53,7 @@ void GlobalDataModule::Unregister() { Bus::Instance().Unregister(kName); }
 int WINAPI GlobalDataModule::DoDataTransfer(const char*, const char* pszFunction, CParamList* pParamList, char*, DWORD,
                                             char* pszError, int nErrorLen) {
   try {
-    if (pszFunction && std::strcmp(pszFunction, hostmodules::kGetLoginInfo) == 0)
+    if (pszFunction && std::strcmp(pszFunction, VEILPANE_GLOBAL_GET_LOGIN_INFO) == 0)
       return GetLoginInfo(pParamList, pszError, nErrorLen);
     return Refuse(pszError, nErrorLen, "_GlobalData has no such command");
   } catch (...) {

@@ -38,7 +38,7 @@ int SendToPlugin(const std::string& plugin, const char* command, const char* ent
 // Starts the plug-in with a timeout and shows that timeout on the status line.
 int StartPlugin(const std::string& plugin, const std::string& timeout) {
   FrameModule::Instance().SetTimeout(static_cast<DWORD>(std::atol(timeout.c_str())));
-  return SendToPlugin(plugin, "_Initialize", timeout.c_str());
+  return SendToPlugin(plugin, VEILPANE_INITIALIZE, timeout.c_str());
 }
 
 constexpr char kWindowTitle[] = "veilpane-host";
@@ -203,7 +203,7 @@ int RunHost(const HostOptions& options) {
     // A failed step also ends the loops above; it is the one problem to tell.
     if (runner && !runner->failure().empty()) problem = source + ": " + runner->failure();
     runner.reset();
-    SendToPlugin(pluginName, "_Terminate", nullptr);
+    SendToPlugin(pluginName, VEILPANE_TERMINATE, nullptr);
     frame.Destroy();
     plugin.reset();
     if (!problem.empty()) {

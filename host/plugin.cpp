@@ -23,10 +23,10 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error
     return nullptr;
   }
   std::unique_ptr<Plugin> plugin(new Plugin(module));
-  auto doTransfer =
-      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "DoDataTransfer")));
-  auto saTransfer =
-      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module, "SADoDataTransfer")));
+  auto doTransfer = reinterpret_cast<VpDataTransferProc>(
+      reinterpret_cast<void*>(GetProcAddress(module, VEILPANE_EXPORT_DO_DATA_TRANSFER)));
+  auto saTransfer = reinterpret_cast<VpDataTransferProc>(
+      reinterpret_cast<void*>(GetProcAddress(module, VEILPANE_EXPORT_SA_DO_DATA_TRANSFER)));
   if (!doTransfer || !saTransfer) {
     error = "the library " + path + " is not a bus module: it does not export DoDataTransfer and SADoDataTransfer";
     return nullptr;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 
 namespace host {
 

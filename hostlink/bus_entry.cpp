@@ -5,12 +5,35 @@
 #include <afxdllx.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "consolelock/idle_monitor.h"
 #include "consolelock/lock_command.h"
 #include "hostlink/gbk_texts.h"
+
+static_assert(std::is_same_v<decltype(&DoDataTransfer), VpDataTransferProc> &&
+                  std::is_same_v<decltype(&SADoDataTransfer), VpDataTransferProc>,
+              "the exports have the bus header's signature");
+
+// The widths the bus relies on. Win32's BOOL, DWORD and LONG are 32 bits on every platform; the
+// seven arguments are five addresses and two 32-bit numbers, so on 32-bit Windows seven 32-bit
+// words, the 28 bytes that the stdcall callee pops (DoDataTransfer@28).
+template <class Proc>
+struct BusCallArgs;
+template <class R, class... Args>
+struct BusCallArgs<R(WINAPI*)(Args...)> {
+  static constexpr std::size_t kCount = sizeof...(Args);
+  static constexpr std::size_t kBytes = (sizeof(Args) + ... + 0);
+};
+static_assert(sizeof(BOOL) == 4 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(UINT) == 4);
+static_assert(BusCallArgs<VpDataTransferProc>::kCount == 7);
+static_assert(BusCallArgs<VpDataTransferProc>::kBytes == 5 * sizeof(void*) + 2 * 4);
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(BusCallArgs<VpDataTransferProc>::kBytes == 7 * 4);
+#endif
 
 namespace {
 
@@ -33,14 +56,16 @@ int CreateDllLink(CParamList* params, char* pszResult, char* pszError, int nErro
     ReportError(pszError, nErrorLen, gbk::kParamListMissing);
     return 0;
   }
-  if (params->GetCount() < 4) {
+  if (params->GetCount() < VEILPANE_LINK_ENTRY_COUNT) {
     ReportError(pszError, nErrorLen, gbk::kParamListNeedsFour);
     return 0;
   }
   // Addresses travel as decimal text; long holds a pointer on this platform.
-  g_link.m_pfnDoDataTransfer = reinterpret_cast<PFN_DATA_TRANSFER>(std::atol(params->GetAt(1)));
-  g_link.m_pfnSADoDataTransfer = reinterpret_cast<PFN_DATA_TRANSFER>(std::atol(params->GetAt(2)));
-  if (pszResult) std::memcpy(pszResult, kModuleIdentity, sizeof kModuleIdentity);
+  g_link.m_pfnDoDataTransfer =
+      reinterpret_cast<VpDataTransferProc>(std::atol(params->GetAt(VEILPANE_LINK_ENTRY_DO_DATA_TRANSFER)));
+  g_link.m_pfnSADoDataTransfer =
+      reinterpret_cast<VpDataTransferProc>(std::atol(params->GetAt(VEILPANE_LINK_ENTRY_SA_DO_DATA_TRANSFER)));
+  if (pszResult) std::memcpy(pszResult, VEILPANE_MODULE, sizeof VEILPANE_MODULE);
   return 1;
 }
 
@@ -71,10 +96,10 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"_Initialize", Initialize},
-    {"_Terminate", Terminate},
-    {"_Veilpane", LockCommand},
-    {"_QueryVeilpane", QueryVeilpane},
+    {VEILPANE_INITIALIZE, Initialize},
+    {VEILPANE_TERMINATE, Terminate},
+    {VEILPANE_LOCK, LockCommand},
+    {VEILPANE_QUERY_LOCK, QueryVeilpane},
 };
 
 int Dispatch(const char* pszFunction, CParamList* params) {
@@ -83,7 +108,7 @@ int Dispatch(const char* pszFunction, CParamList* params) {
   return 0;
 }
 
-int Forward(PFN_DATA_TRANSFER target, const char* pszModule, const char* pszFunction, CParamList* pParamList,
+int Forward(VpDataTransferProc target, const char* pszModule, const char* pszFunction, CParamList* pParamList,
             char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
   if (!target) {
     ReportError(pszError, nErrorLen, gbk::kNotLinked);
@@ -97,8 +122,8 @@ int Forward(PFN_DATA_TRANSFER target, const char* pszModule, const char* pszFunc
 VEILPANE_EXPORT int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                           char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
   try {
-    if (NameIs(pszFunction, kBusCreateDllLink)) return CreateDllLink(pParamList, pszResult, pszError, nErrorLen);
-    if (!NameIs(pszModule, kModuleIdentity))
+    if (NameIs(pszFunction, VEILPANE_CREATE_DLL_LINK)) return CreateDllLink(pParamList, pszResult, pszError, nErrorLen);
+    if (!NameIs(pszModule, VEILPANE_MODULE))
       return Forward(g_link.m_pfnDoDataTransfer, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError,
                      nErrorLen);
     return Dispatch(pszFunction, pParamList);
@@ -113,7 +138,7 @@ VEILPANE_EXPORT int WINAPI SADoDataTransfer(const char* pszModule, const char* p
                                             char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
   try {
     // This module offers nothing through this entry, the handshake included.
-    if (NameIs(pszModule, kModuleIdentity)) return 0;
+    if (NameIs(pszModule, VEILPANE_MODULE)) return 0;
     return Forward(g_link.m_pfnSADoDataTransfer, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError,
                    nErrorLen);
   } catch (CException* e) {

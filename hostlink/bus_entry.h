@@ -1,10 +1,12 @@
-// The host bus as this module sees it: the two exported entry points, the link record that the
-// handshake fills, and this module's identity on the bus.
+// The host bus as this module sees it: the two exported entry points (declared by the bus header),
+// the link record that the handshake fills, and the DLL entry.
 #pragma once
 
 #include <windows.h>
 
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 
 #if defined(_WIN32)
 #define VEILPANE_EXPORT extern "C"  // veilpane.def names the DLL's exports
@@ -14,11 +16,9 @@
 
 // The interface module's entry points; null until the handshake.
 struct DllLinkInfo {
-  PFN_DATA_TRANSFER m_pfnDoDataTransfer;
-  PFN_DATA_TRANSFER m_pfnSADoDataTransfer;
+  VpDataTransferProc m_pfnDoDataTransfer;
+  VpDataTransferProc m_pfnSADoDataTransfer;
 };
-
-inline constexpr char kModuleIdentity[] = "_Veilpane";
 
 VEILPANE_EXPORT int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                           char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);

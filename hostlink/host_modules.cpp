@@ -5,7 +5,7 @@
 namespace hostmodules {
 
 void NotifyFrame(const char* command, CParamList* params) {
-  DoDataTransfer(kFrameWindow, command, params, nullptr, 0, nullptr, 0);
+  DoDataTransfer(VEILPANE_FRAME_MODULE, command, params, nullptr, 0, nullptr, 0);
 }
 
 }  // namespace hostmodules

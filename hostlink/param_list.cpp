@@ -4,10 +4,7 @@
 
 namespace {
 
-struct BlockHeader {
-  DWORD capacity;
-  DWORD count;
-};
+using BlockHeader = VpParamBlockHeader;
 
 BlockHeader* Header(void* block) { return static_cast<BlockHeader*>(block); }
 

@@ -1,10 +1,5 @@
 // The parameter list that every bus call carries: a list of short byte strings in a memory block
-// of fixed-size slots. The block layout is shared by every module of the host:
-//
-//   offset 0   capacity (32-bit): number of 1024-byte slots in the block
-//   offset 4   count (32-bit): number of slots in use, in the order they were added
-//   offset 8   the slots; slot i at 8 + 1024 * i, one NUL-terminated string of at most 1023 bytes
-//
+// of fixed-size slots, laid out as the bus header describes (VpParamList, VpParamBlockHeader).
 // Blocks come from GlobalAlloc(GPTR) and grow linearly by m_nGrowBy slots.
 #pragma once
 
@@ -12,11 +7,13 @@
 
 #include <cstddef>
 
+#include <veilpane/host_bus.h>
+
 class CParamList {
  public:
-  static constexpr UINT kSlotSize = 1024;
-  static constexpr UINT kHeaderSize = 8;
-  static constexpr UINT kMaxEntryLength = kSlotSize - 1;
+  static constexpr UINT kSlotSize = VEILPANE_PARAM_SLOT_SIZE;
+  static constexpr UINT kHeaderSize = VEILPANE_PARAM_HEADER_SIZE;
+  static constexpr UINT kMaxEntryLength = VEILPANE_PARAM_MAX_ENTRY_LENGTH;
 
   explicit CParamList(UINT nGrowBy = 10) : m_pBlock(nullptr), m_nGrowBy(nGrowBy) {}
   ~CParamList() { Free(); }
@@ -38,10 +35,12 @@ class CParamList {
   UINT m_nGrowBy;
 };
 
-// The object whose address crosses the bus: the block's address, then the 32-bit grow step; on
-// 32-bit Windows two 32-bit words.
+// The object whose address crosses the bus, laid out as VpParamList: the block's address, then the
+// 32-bit grow step; on 32-bit Windows two 32-bit words.
 static_assert(sizeof(UINT) == 4 && offsetof(CParamList, m_pBlock) == 0 &&
               offsetof(CParamList, m_nGrowBy) == sizeof(void*));
+static_assert(sizeof(CParamList) == sizeof(VpParamList) &&
+              offsetof(CParamList, m_nGrowBy) == offsetof(VpParamList, nGrowBy));
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(CParamList) == 2 * 4);
 #endif

@@ -151,8 +151,8 @@ TEST_F(IdleMonitorTest, InitializeWithoutATimeoutKeepsTheCurrentOne) {
 TEST_F(IdleMonitorTest, UnlinkedMonitorRunsWithoutReachingAnyone) {
   CParamList unlink(10);
   for (const char* e : {"_TestBus", "0", "0", "1"}) unlink.Add(e);
-  auto doTransfer =
-      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(harness_.module(), "DoDataTransfer")));
+  auto doTransfer = reinterpret_cast<VpDataTransferProc>(
+      reinterpret_cast<void*>(GetProcAddress(harness_.module(), "DoDataTransfer")));
   ASSERT_EQ(doTransfer("_Veilpane", "_CreateDllLink", &unlink, nullptr, 0, nullptr, 0), 1);
   Start("2000");
   harness_.RunFor(5000);

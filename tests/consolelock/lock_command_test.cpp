@@ -78,8 +78,8 @@ TEST_F(LockCommandTest, LockCommandWhileTheDialogIsOpenReturnsAtOnce) {
   // While it is open the monitor reports the idle time and asks for no lock.
   for (int i = 0; i < 3; ++i) Then([] { VpAdvanceClock(1000); });
   Then([this] {
-    EXPECT_EQ(CallsTo(hostmodules::kSetLockTime).size(), 3u);
-    EXPECT_TRUE(CallsTo(hostmodules::kLockRequest).empty());
+    EXPECT_EQ(CallsTo("_SetLockTime").size(), 3u);
+    EXPECT_TRUE(CallsTo("_Veilpane").empty());
     Key(VK_ESCAPE);
   });
   EXPECT_EQ(Lock(), 1);
@@ -108,8 +108,8 @@ TEST_F(LockCommandTest, AThousandLocksLeaveNothingBehind) {
   const LiveCounts before = LiveCounts::Now();
   for (int i = 0; i < 1000 && !HasFailure(); ++i) ASSERT_EQ(cycle(i), 1);
   EXPECT_EQ(LiveCounts::Now(), before);
-  EXPECT_EQ(CallsTo(hostmodules::kUnlocked).size(), 500u);
-  EXPECT_EQ(CallsTo(hostmodules::kGetLoginInfo).size(), 500u);
+  EXPECT_EQ(CallsTo("_UnVeilpane").size(), 500u);
+  EXPECT_EQ(CallsTo("_GetLoginInfo").size(), 500u);
 }
 
 }  // namespace

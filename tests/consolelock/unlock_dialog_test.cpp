@@ -10,6 +10,9 @@
 
 namespace {
 
+using unlock_testing::kLoginPasswordOffset;
+using unlock_testing::kLoginRecordSize;
+
 using unlock_testing::kNotice;
 using unlock_testing::kPrompt;
 using unlock_testing::kWrongPassword;
@@ -31,7 +34,7 @@ class UnlockDialogTest : public unlock_testing::UnlockTest {
     });
   }
 
-  bool Unlocked() const { return !CallsTo(hostmodules::kUnlocked).empty(); }
+  bool Unlocked() const { return !CallsTo("_UnVeilpane").empty(); }
 };
 
 TEST_F(UnlockDialogTest, EnterInThePasswordBoxMovesToOkAndASecondEnterChecks) {
@@ -44,7 +47,7 @@ TEST_F(UnlockDialogTest, EnterInThePasswordBoxMovesToOkAndASecondEnterChecks) {
     Key(VK_RETURN);
   });
   EXPECT_EQ(Lock(), 1);
-  EXPECT_EQ(CallsTo(hostmodules::kGetLoginInfo).size(), 1u);
+  EXPECT_EQ(CallsTo("_GetLoginInfo").size(), 1u);
   EXPECT_TRUE(Unlocked());
 }
 
@@ -73,7 +76,7 @@ TEST_F(UnlockDialogTest, WrongPasswordShowsTheMessageBoxAndKeepsTheText) {
     EXPECT_TRUE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) << "system modal";
     // The record lives in the dialog; the password in it is wiped once it has been compared.
     ASSERT_NE(lastRecord_, nullptr);
-    EXPECT_TRUE(std::all_of(lastRecord_, lastRecord_ + hostmodules::kLoginRecordSize, [](char c) { return c == 0; }));
+    EXPECT_TRUE(std::all_of(lastRecord_, lastRecord_ + kLoginRecordSize, [](char c) { return c == 0; }));
     Key(VK_RETURN);
   });
   Then([] {
@@ -85,8 +88,8 @@ TEST_F(UnlockDialogTest, WrongPasswordShowsTheMessageBoxAndKeepsTheText) {
   Then([] { SetWindowTextA(Password(), "secret"); });
   ThenConfirm();
   EXPECT_EQ(Lock(), 1);
-  EXPECT_EQ(CallsTo(hostmodules::kGetLoginInfo).size(), 2u);
-  EXPECT_EQ(CallsTo(hostmodules::kUnlocked).size(), 1u);
+  EXPECT_EQ(CallsTo("_GetLoginInfo").size(), 2u);
+  EXPECT_EQ(CallsTo("_UnVeilpane").size(), 1u);
 }
 
 TEST_F(UnlockDialogTest, TheWholeTypedTextMustEqualTheWholeStoredPassword) {
@@ -125,14 +128,14 @@ TEST_F(UnlockDialogTest, TheWholeTypedTextMustEqualTheWholeStoredPassword) {
     });
     if (!c.unlocks) ThenRefusalAndEscape();
     EXPECT_EQ(Lock(), 1);
-    EXPECT_EQ(CallsTo(hostmodules::kGetLoginInfo).size(), 1u);
+    EXPECT_EQ(CallsTo("_GetLoginInfo").size(), 1u);
     EXPECT_EQ(Unlocked(), c.unlocks);
   }
 }
 
 TEST_F(UnlockDialogTest, NoPasswordIsReadWithoutAnEndInsideTheRecord) {
   storedTerminated_ = false;  // 'x' to the record's last byte
-  const std::string typed(hostmodules::kLoginRecordSize - hostmodules::kLoginPasswordOffset, 'x');
+  const std::string typed(kLoginRecordSize - kLoginPasswordOffset, 'x');
   Then([&typed] {
     SetWindowTextA(Password(), typed.c_str());
     SetFocus(OkButton());

@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "host/resources.h"
-#include "hostlink/host_modules.h"
 #include "support/virtual_time_harness.h"
 
 namespace unlock_testing {
+
+// The login record as the host's global data module fills it: 2844 bytes, the password at byte 17.
+constexpr int kLoginRecordSize = 2844;
+constexpr int kLoginPasswordOffset = 17;
 
 // GBK texts the dialog shows.
 inline const std::string kPrompt = "\xCA\xE4\xC8\xEB\xBD\xE2\xC6\xC1\xC3\xDC\xC2\xEB";         // "输入解屏密码"
@@ -128,15 +131,15 @@ class UnlockTest : public ::testing::Test {
 
  private:
   int LinkToStandIn() {
-    auto transfer = reinterpret_cast<PFN_DATA_TRANSFER>(
+    auto transfer = reinterpret_cast<VpDataTransferProc>(
         reinterpret_cast<void*>(GetProcAddress(harness_.module(), "DoDataTransfer")));
     CParamList params(10);
     params.Add("_TestBus");
     params.AddLong(reinterpret_cast<long>(&UnlockTest::Bus));
     params.AddLong(reinterpret_cast<long>(&UnlockTest::Bus));
     params.Add("1");
-    char result[kBusResultSize] = {};
-    return transfer("_Veilpane", kBusCreateDllLink, &params, result, 0, nullptr, 0);
+    char result[VEILPANE_BUS_RESULT_SIZE] = {};
+    return transfer("_Veilpane", VEILPANE_CREATE_DLL_LINK, &params, result, 0, nullptr, 0);
   }
 
   static int WINAPI Bus(const char* module, const char* command, CParamList* list, char* result, DWORD extra,
@@ -144,14 +147,14 @@ class UnlockTest : public ::testing::Test {
     UnlockTest* self = current_;
     if (!self) return 0;
     const int answer = self->harness_.DoDataTransfer(module, command, list, result, extra, error, errorLength);
-    if (std::strcmp(command, hostmodules::kGetLoginInfo) != 0) return answer;
+    if (std::strcmp(command, "_GetLoginInfo") != 0) return answer;
     if (!list || !list->GetAt(0)) return 0;
     char* record = reinterpret_cast<char*>(std::atol(list->GetAt(0)));
     self->lastRecord_ = record;
     if (self->loginThrows_) throw std::runtime_error("the global data module failed");
     if (self->loginAnswer_ == 0) return 0;
-    char* password = record + hostmodules::kLoginPasswordOffset;
-    const size_t room = hostmodules::kLoginRecordSize - hostmodules::kLoginPasswordOffset;
+    char* password = record + kLoginPasswordOffset;
+    const size_t room = kLoginRecordSize - kLoginPasswordOffset;
     if (self->storedTerminated_) {
       std::memcpy(password, self->stored_.c_str(), self->stored_.size() + 1);
     } else {

@@ -11,14 +11,15 @@
 
 #include "host/bus.h"
 #include "host/login_session.h"
-#include "hostlink/host_modules.h"
 
 namespace {
 
 using host::GlobalDataModule;
 using host::LoginSession;
-using hostmodules::kLoginPasswordOffset;
-using hostmodules::kLoginRecordSize;
+
+// The login record that the plug-in hands over: 2844 bytes, the password at byte 17.
+constexpr int kLoginRecordSize = 2844;
+constexpr int kLoginPasswordOffset = 17;
 
 class GlobalDataTest : public ::testing::Test {
  protected:

@@ -27,8 +27,8 @@ class BusEntryTest : public ::testing::Test {
     saTransfer_ = Export("SADoDataTransfer");
   }
 
-  PFN_DATA_TRANSFER Export(const char* name) {
-    return reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(harness_.module(), name)));
+  VpDataTransferProc Export(const char* name) {
+    return reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(harness_.module(), name)));
   }
 
   // A handshake list: entries 1 and 2 as given.
@@ -39,7 +39,7 @@ class BusEntryTest : public ::testing::Test {
     list.Add("1");
   }
 
-  std::string Error(PFN_DATA_TRANSFER entry, const char* module, const char* command, CParamList* list) {
+  std::string Error(VpDataTransferProc entry, const char* module, const char* command, CParamList* list) {
     char error[256];
     std::memset(error, 'z', sizeof error);
     EXPECT_EQ(entry(module, command, list, nullptr, 0, error, sizeof error), 0);
@@ -47,8 +47,8 @@ class BusEntryTest : public ::testing::Test {
   }
 
   PluginHarness harness_;
-  PFN_DATA_TRANSFER doTransfer_ = nullptr;
-  PFN_DATA_TRANSFER saTransfer_ = nullptr;
+  VpDataTransferProc doTransfer_ = nullptr;
+  VpDataTransferProc saTransfer_ = nullptr;
 };
 
 TEST_F(BusEntryTest, HandshakeAnswersWithTheIdentityWhateverTheModuleName) {

@@ -9,7 +9,7 @@ namespace {
 TEST(BusEntryTimerTest, RefusedStartsCreateNoTimer) {
   testing_support::VirtualTimeHarness harness;
   ASSERT_TRUE(harness.loaded());
-  const auto sa = reinterpret_cast<PFN_DATA_TRANSFER>(
+  const auto sa = reinterpret_cast<VpDataTransferProc>(
       reinterpret_cast<void*>(GetProcAddress(harness.module(), "SADoDataTransfer")));
   ASSERT_NE(sa, nullptr);
   EXPECT_EQ(sa("_Veilpane", "_Initialize", nullptr, nullptr, 0, nullptr, 0), 0) << "the stand-alone entry";

@@ -43,9 +43,10 @@ PluginHarness::PluginHarness() {
   g_current = this;
   module_ = LoadLibraryA(VEILPANE_PLUGIN_PATH);
   if (!module_) return;
-  doTransfer_ = reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module_, "DoDataTransfer")));
+  doTransfer_ =
+      reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module_, "DoDataTransfer")));
   saTransfer_ =
-      reinterpret_cast<PFN_DATA_TRANSFER>(reinterpret_cast<void*>(GetProcAddress(module_, "SADoDataTransfer")));
+      reinterpret_cast<VpDataTransferProc>(reinterpret_cast<void*>(GetProcAddress(module_, "SADoDataTransfer")));
 }
 
 PluginHarness::~PluginHarness() {
@@ -62,8 +63,8 @@ int PluginHarness::Link() {
   params.AddLong(reinterpret_cast<long>(&StandInDoDataTransfer));
   params.AddLong(reinterpret_cast<long>(&StandInSADoDataTransfer));
   params.Add("1");
-  char result[kBusResultSize] = {};
-  return doTransfer_("_Veilpane", kBusCreateDllLink, &params, result, 0, nullptr, 0);
+  char result[VEILPANE_BUS_RESULT_SIZE] = {};
+  return doTransfer_("_Veilpane", VEILPANE_CREATE_DLL_LINK, &params, result, 0, nullptr, 0);
 }
 
 int PluginHarness::Send(const char* command, const std::vector<std::string>& entries, bool nullList) {

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
-#include "hostlink/bus_abi.h"
+#include <veilpane/host_bus.h>
+
+#include "hostlink/param_list.h"
 
 namespace testing_support {
 
@@ -59,8 +61,8 @@ class PluginHarness {
 
  private:
   HMODULE module_ = nullptr;
-  PFN_DATA_TRANSFER doTransfer_ = nullptr;
-  PFN_DATA_TRANSFER saTransfer_ = nullptr;
+  VpDataTransferProc doTransfer_ = nullptr;
+  VpDataTransferProc saTransfer_ = nullptr;
 };
 
 }  // namespace testing_support
