@@ -21,3 +21,5 @@ void RunLockDialog() {
   g_dwLastActivity = GetTickCount();
   if (result == IDOK) hostmodules::NotifyFrame(VEILPANE_FRAME_UNLOCKED, nullptr);
 }
+
+bool IsLockDialogOpen() { return g_pUnlockDlg != nullptr; }

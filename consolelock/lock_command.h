@@ -6,3 +6,5 @@
 // blocks until the dialog has closed, then restarts the idle clock and sends "_UnVeilpane" to
 // the frame when the dialog ended with IDOK. Catches everything.
 void RunLockDialog();
+// Whether the unlock dialog is open: from just before its modal loop starts until it has closed.
+bool IsLockDialogOpen();

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "hostlink/bus_entry.h"
 #include "hostlink/gbk_texts.h"
 
 namespace {
@@ -93,11 +92,7 @@ bool CUnlockDlg::PasswordMatches() {
 
   const ScopedWipe recordWipe(m_loginInfo, sizeof m_loginInfo);
   std::memset(m_loginInfo, 0, sizeof m_loginInfo);
-  CParamList params(10);
-  // A list without the address would let the record be read as an empty password.
-  if (!params.AddLong(reinterpret_cast<long>(m_loginInfo))) return false;
-  if (DoDataTransfer(VEILPANE_GLOBAL_DATA_MODULE, VEILPANE_GLOBAL_GET_LOGIN_INFO, &params, nullptr, 0, nullptr, 0) == 0)
-    return false;
+  if (hostmodules::RequestLoginRecord(m_loginInfo) == 0) return false;
 
   // The stored password must end inside the record; one that does not is no password.
   const char* stored = m_loginInfo + VEILPANE_LOGIN_PASSWORD_OFFSET;

@@ -7,7 +7,7 @@
 #include "controls/CxEdit.h"
 #include "controls/CxStatic.h"
 #include "host/login_session.h"
-#include "hostlink/gbk_texts.h"
+#include "host/gbk_texts.h"
 
 namespace host {
 namespace {
@@ -33,7 +33,7 @@ const DLGTEMPLATEA kLoginTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MOD
                                      176,
                                      74,
                                      kCaption,
-                                     gbk::kHostDialogFace,
+                                     gbk::kDialogFace,
                                      9,
                                      static_cast<WORD>(sizeof kLoginItems / sizeof kLoginItems[0]),
                                      kLoginItems};

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "hostlink/gbk_texts.h"
+#include "host/gbk_texts.h"
 
 namespace host {
 namespace {
@@ -24,9 +24,9 @@ const DLGITEMTEMPLATEA kUnlockItems[] = {
     {"STATIC", "", kUnlockPromptId, WS_VISIBLE | SS_LEFT, 0, kMargin, 10, kClientWidth - 2 * kMargin, 10},
     {"EDIT", "", kUnlockPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, kMargin, 24,
      kEditWidth, kRowHeight},
-    {"BUTTON", gbk::kHostKeyboardButton, kUnlockKeyboardId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+    {"BUTTON", gbk::kKeyboardButton, kUnlockKeyboardId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
      kMargin + kEditWidth + 4, 24, kKeyboardWidth, kRowHeight},
-    {"BUTTON", gbk::kHostUnlockButton, kUnlockOkId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+    {"BUTTON", gbk::kUnlockButton, kUnlockOkId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
      (kClientWidth - kButtonWidth) / 2, 46, kButtonWidth, kRowHeight},
 };
 
@@ -36,8 +36,8 @@ const DLGTEMPLATEA kUnlockTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MO
                                       0,
                                       kClientWidth,
                                       68,
-                                      gbk::kHostLockCaption,
-                                      gbk::kHostDialogFace,
+                                      gbk::kLockCaption,
+                                      gbk::kDialogFace,
                                       9,
                                       static_cast<WORD>(sizeof kUnlockItems / sizeof kUnlockItems[0]),
                                       kUnlockItems};

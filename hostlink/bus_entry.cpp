@@ -10,9 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "consolelock/idle_monitor.h"
-#include "consolelock/lock_command.h"
 #include "hostlink/gbk_texts.h"
+#include "hostlink/module_commands.h"
 
 static_assert(std::is_same_v<decltype(&DoDataTransfer), VpDataTransferProc> &&
                   std::is_same_v<decltype(&SADoDataTransfer), VpDataTransferProc>,
@@ -69,45 +68,6 @@ int CreateDllLink(CParamList* params, char* pszResult, char* pszError, int nErro
   return 1;
 }
 
-int Initialize(CParamList* params) {
-  // Without a timeout entry the current timeout stays; monitoring starts either way.
-  const char* timeout = params ? params->GetAt(0) : nullptr;
-  if (timeout) g_dwLockTimeout = static_cast<DWORD>(std::atol(timeout));
-  StartLockMonitor();
-  return 1;
-}
-
-int Terminate(CParamList*) {
-  StopLockMonitor();
-  return 1;
-}
-
-// Blocks until the unlock dialog has closed; done in every case.
-int LockCommand(CParamList*) {
-  RunLockDialog();
-  return 1;
-}
-
-int QueryVeilpane(CParamList*) { return g_pUnlockDlg ? 1 : 0; }
-
-struct Command {
-  const char* name;
-  int (*handler)(CParamList* params);
-};
-
-constexpr Command kCommands[] = {
-    {VEILPANE_INITIALIZE, Initialize},
-    {VEILPANE_TERMINATE, Terminate},
-    {VEILPANE_LOCK, LockCommand},
-    {VEILPANE_QUERY_LOCK, QueryVeilpane},
-};
-
-int Dispatch(const char* pszFunction, CParamList* params) {
-  for (const Command& c : kCommands)
-    if (NameIs(pszFunction, c.name)) return c.handler(params);
-  return 0;
-}
-
 int Forward(VpDataTransferProc target, const char* pszModule, const char* pszFunction, CParamList* pParamList,
             char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
   if (!target) {
@@ -126,7 +86,7 @@ VEILPANE_EXPORT int WINAPI DoDataTransfer(const char* pszModule, const char* psz
     if (!NameIs(pszModule, VEILPANE_MODULE))
       return Forward(g_link.m_pfnDoDataTransfer, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError,
                      nErrorLen);
-    return Dispatch(pszFunction, pParamList);
+    return AnswerModuleCommand(pszFunction, pParamList);
   } catch (CException* e) {
     e->Delete();
   } catch (...) {

@@ -1,4 +1,5 @@
-// The bus error texts, in code page 936 (GBK), byte for byte.
+// The module's texts: the bus error texts and the unlock dialog's, in code page 936 (GBK), byte for
+// byte.
 #pragma once
 
 namespace gbk {
@@ -19,15 +20,5 @@ inline constexpr char kUnlockPrompt[] = "\xCA\xE4\xC8\xEB\xBD\xE2\xC6\xC1\xC3\xD
 inline constexpr char kWrongPassword[] = "\xCA\xE4\xC8\xEB\xC3\xDC\xC2\xEB\xB4\xED\xCE\xF3";
 // "提示": notice (the message box's caption).
 inline constexpr char kNotice[] = "\xCC\xE1\xCA\xBE";
-
-// The host's unlock dialog template.
-// "屏幕锁定": screen locked (the caption).
-inline constexpr char kHostLockCaption[] = "\xC6\xC1\xC4\xBB\xCB\xF8\xB6\xA8";
-// "解锁": unlock (the OK button).
-inline constexpr char kHostUnlockButton[] = "\xBD\xE2\xCB\xF8";
-// "键盘": keyboard (the keyboard button, shown when it has no bitmap).
-inline constexpr char kHostKeyboardButton[] = "\xBC\xFC\xC5\xCC";
-// "宋体": the usual Chinese system face.
-inline constexpr char kHostDialogFace[] = "\xCB\xCE\xCC\xE5";
 
 }  // namespace gbk

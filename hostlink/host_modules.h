@@ -20,4 +20,9 @@ namespace hostmodules {
 // Sends a notification to the frame module; the result is not looked at.
 void NotifyFrame(const char* command, CParamList* params);
 
+// Asks the global data module to fill the caller's zeroed login record of
+// VEILPANE_LOGIN_RECORD_SIZE bytes. Returns the module's result: 0 when the record was not
+// delivered, also when the request could not be built.
+int RequestLoginRecord(char* record);
+
 }  // namespace hostmodules
