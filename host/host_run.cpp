@@ -1,6 +1,5 @@
 #include "host/host_run.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -9,37 +8,16 @@
 #include "host/bus.h"
 #include "host/demo.h"
 #include "host/frame_module.h"
+#include "host/host_platform.h"
 #include "host/global_data_module.h"
 #include "host/login_dialog.h"
 #include "host/login_session.h"
 #include "host/plugin.h"
-#include "host/resources.h"
+#include "host/run_steps.h"
 #include "host/script.h"
 
 namespace host {
 namespace {
-
-DWORD g_uiThread = 0;
-
-BOOL WINAPI OnConsoleControl(DWORD) {
-  PostThreadMessageA(g_uiThread, WM_QUIT, 0, 0);
-  return TRUE;
-}
-
-void Fail(const std::string& problem) { std::fprintf(stderr, "veilpane-host: %s\n", problem.c_str()); }
-
-// Sends a command with an optional single entry to the plug-in through the bus.
-int SendToPlugin(const std::string& plugin, const char* command, const char* entry) {
-  CParamList params(10);
-  if (entry && !params.Add(entry)) return 0;
-  return Bus::DoDataTransfer(plugin.c_str(), command, entry ? &params : nullptr, nullptr, 0, nullptr, 0);
-}
-
-// Starts the plug-in with a timeout and shows that timeout on the status line.
-int StartPlugin(const std::string& plugin, const std::string& timeout) {
-  FrameModule::Instance().SetTimeout(static_cast<DWORD>(std::atol(timeout.c_str())));
-  return SendToPlugin(plugin, VEILPANE_INITIALIZE, timeout.c_str());
-}
 
 constexpr char kWindowTitle[] = "veilpane-host";
 
@@ -63,16 +41,8 @@ bool SelectDisplay(const HostOptions& options) {
     return true;
   }
   if (VpUseSdlDisplay(kWindowTitle)) return true;
-  Fail("--display sdl: no display to open a window on");
+  ReportProblem("--display sdl: no display to open a window on");
   return false;
-}
-
-void RunMessageLoop() {
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
 }
 
 // What the host's scripts can do beyond the basic verbs: restart the plug-in with a timeout,
@@ -136,13 +106,27 @@ class HostScriptVerbs {
   size_t next_ = 0;
 };
 
+// A scripted run's part in the session.
+class ScriptDriver : public SessionDriver {
+ public:
+  ScriptDriver(std::unique_ptr<ScriptRunner> runner, HostScriptVerbs& verbs, const std::string& source)
+      : runner_(std::move(runner)), verbs_(verbs), source_(source) {}
+  void Observe() override { verbs_.Observe(); }
+  void Install() override { runner_->Install(); }
+  std::string Failure() override { return runner_->failure().empty() ? "" : source_ + ": " + runner_->failure(); }
+  void Finish() override { runner_.reset(); }
+
+ private:
+  std::unique_ptr<ScriptRunner> runner_;
+  HostScriptVerbs& verbs_;
+  const std::string& source_;
+};
+
 }  // namespace
 
 int RunHost(const HostOptions& options) {
-  g_uiThread = GetCurrentThreadId();
-  VpSetInputThread(g_uiThread);
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterHostResources(instance);
+  VpSetInputThread(GetCurrentThreadId());
+  ProvideHostResources(GetModuleHandleA(nullptr));
 
   std::string pluginName;
   HostScriptVerbs hostVerbs(pluginName);
@@ -153,12 +137,12 @@ int RunHost(const HostOptions& options) {
     if (options.demo) {
       text = DemoScript(options.outDir);
     } else if (!ReadScriptFile(options.scriptPath, text, error)) {
-      Fail(source + ": " + error);
+      ReportProblem(source + ": " + error);
       return 1;
     }
     std::vector<ScriptStep> steps;
     if (!ParseScript(text, hostVerbs.Make(), steps, error)) {
-      Fail(source + ": " + error);
+      ReportProblem(source + ": " + error);
       return 1;
     }
     runner = std::make_unique<ScriptRunner>(std::move(steps));
@@ -166,57 +150,9 @@ int RunHost(const HostOptions& options) {
   }
   if (!SelectDisplay(options)) return 1;
 
-  Bus& bus = Bus::Instance();
-  FrameModule& frame = FrameModule::Instance();
-  frame.Register();
-  GlobalDataModule::Register();
-  const DWORD start = GetTickCount();
-  if (options.trace || options.demo) bus.SetTrace(stdout, start);
-  if (runner) hostVerbs.Observe();
-
-  int exitCode = 0;
-  std::string error;
-  std::unique_ptr<Plugin> plugin =
-      Plugin::Load(options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath, error);
-  if (!plugin) {
-    Fail(error);
-    exitCode = 1;
-  } else {
-    pluginName = plugin->name();
-    // The script drives every loop from here on, the login dialog's included.
-    if (runner) {
-      runner->Install();
-    } else {
-      SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
-    }
-    LoginSession& session = LoginSession::Instance();
-    std::string problem;
-    if (!session.LoggedIn() && !RunLoginDialog(options.operatorName)) {
-      problem = "nobody logged in: the login was cancelled";
-    } else if (!frame.Create(start, session.Name())) {
-      problem = "cannot open the frame window";
-    } else if (!StartPlugin(pluginName, options.timeout)) {
-      problem = "the plug-in " + pluginName + " refused to start (\"_Initialize\")";
-    } else {
-      RunMessageLoop();
-    }
-    // A failed step also ends the loops above; it is the one problem to tell.
-    if (runner && !runner->failure().empty()) problem = source + ": " + runner->failure();
-    runner.reset();
-    SendToPlugin(pluginName, VEILPANE_TERMINATE, nullptr);
-    frame.Destroy();
-    plugin.reset();
-    if (!problem.empty()) {
-      Fail(problem);
-      exitCode = 1;
-    }
-  }
-  LoginSession::Instance().LogOut();
-  bus.SetTraceObserver(nullptr);
-  bus.SetTrace(nullptr, 0);
-  GlobalDataModule::Unregister();
-  frame.Unregister();
-  return exitCode;
+  if (!runner) return RunSession(options, pluginName, nullptr);
+  ScriptDriver driver(std::move(runner), hostVerbs, source);
+  return RunSession(options, pluginName, &driver);
 }
 
 }  // namespace host

@@ -1,7 +1,5 @@
 #include "host/login_dialog.h"
 
-#include <vpplatform.h>
-
 #include "controls/CxButton.h"
 #include "controls/CxDialog.h"
 #include "controls/CxEdit.h"
@@ -11,32 +9,6 @@
 
 namespace host {
 namespace {
-
-constexpr char kCaption[] = "veilpane-host: log in";
-
-// In dialog units: two labelled rows, the buttons at the bottom right. The name box comes first,
-// so it takes the focus; the tab order runs name, password, log in, cancel.
-const DLGITEMTEMPLATEA kLoginItems[] = {
-    {"STATIC", "Operator", kLoginNameLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 12, 44, 10},
-    {"EDIT", "", kLoginNameId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 56, 10, 110, 13},
-    {"STATIC", "Password", kLoginPasswordLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 31, 44, 10},
-    {"EDIT", "", kLoginPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, 56, 29, 110,
-     13},
-    {"BUTTON", "Log in", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 62, 52, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 116, 52, 50, 14},
-};
-
-const DLGTEMPLATEA kLoginTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
-                                     0,
-                                     0,
-                                     0,
-                                     176,
-                                     74,
-                                     kCaption,
-                                     gbk::kDialogFace,
-                                     9,
-                                     static_cast<WORD>(sizeof kLoginItems / sizeof kLoginItems[0]),
-                                     kLoginItems};
 
 class CLoginDlg : public CxDialog {
  public:
@@ -72,7 +44,7 @@ class CLoginDlg : public CxDialog {
     const bool loggedIn = LoginSession::Instance().LogIn(name, password, error);
     SecureZeroMemory(password, sizeof password);
     if (!loggedIn) {
-      MessageBox(error.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+      MessageBox(error.c_str(), kLoginCaption, MB_OK | MB_ICONEXCLAMATION);
       GotoDlgCtrl(error.find("name") != std::string::npos ? static_cast<CWnd*>(&m_edName) : &m_edPassword);
       return;
     }
@@ -105,10 +77,7 @@ END_MESSAGE_MAP()
 }  // namespace
 
 bool RunLoginDialog(const std::string& defaultName) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!FindResourceA(instance, MAKEINTRESOURCEA(kLoginDialogId), RT_DIALOG) &&
-      !VpAddResource(instance, RT_DIALOG, MAKEINTRESOURCEA(kLoginDialogId), &kLoginTemplate, sizeof kLoginTemplate))
-    return false;
+  if (!FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kLoginDialogId), RT_DIALOG)) return false;
   CLoginDlg dialog(defaultName);
   return dialog.DoModal() == IDOK;
 }

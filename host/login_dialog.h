@@ -10,6 +10,7 @@
 namespace host {
 
 inline constexpr WORD kLoginDialogId = 160;
+inline constexpr char kLoginCaption[] = "veilpane-host: log in";
 inline constexpr WORD kLoginNameLabelId = 1201;
 inline constexpr WORD kLoginNameId = 1202;
 inline constexpr WORD kLoginPasswordLabelId = 1203;

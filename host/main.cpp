@@ -6,8 +6,10 @@
 
 #include "host/demo.h"
 #include "host/gallery.h"
+#include "host/host_platform.h"
 #include "host/host_run.h"
 #include "host/login_session.h"
+#include "host/parse_number.h"
 #include "host/script.h"
 
 namespace {
@@ -16,7 +18,8 @@ constexpr char kUsage[] =
     "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--display headless|sdl]\n"
     "                     [--script FILE [--start-tick N] | --demo [--out DIR]]\n"
     "                     [--operator NAME] [--password-stdin] [--gallery]\n"
-    "  --plugin PATH    the plug-in to load (default: libveilpane.so in the lib/ beside bin/)\n"
+    "  --plugin PATH    the plug-in to load (default: libveilpane.so in the lib/ beside bin/;\n"
+    "                   on Windows veilpane.dll beside the program)\n"
     "  --timeout-ms N   idle milliseconds before the console is locked (default 300000)\n"
     "  --trace          print each call the bus delivers (host modules and plug-in)\n"
     "  --display MODE   sdl: show the screen in a desktop window, until it is closed or Ctrl+C;\n"
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
   bool operatorGiven = false;
   bool timeoutGiven = false;
   bool gallery = false;
+  std::string needsOwnPlatform;  // the first option that only our own platform can do
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -90,12 +94,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--plugin") {
       if (!value(options.pluginPath)) return UsageError("--plugin needs a path");
     } else if (arg == "--display") {
+      if (needsOwnPlatform.empty()) needsOwnPlatform = arg;
       if (!value(text) || (text != "headless" && text != "sdl"))
         return UsageError("--display needs headless or sdl, not '" + text + "'");
       options.display = text == "sdl" ? host::DisplayChoice::kSdl : host::DisplayChoice::kHeadless;
     } else if (arg == "--script") {
+      if (needsOwnPlatform.empty()) needsOwnPlatform = arg;
       if (!value(options.scriptPath)) return UsageError("--script needs a file");
     } else if (arg == "--demo") {
+      if (needsOwnPlatform.empty()) needsOwnPlatform = arg;
       options.demo = true;
     } else if (arg == "--out") {
       if (!value(options.outDir) || options.outDir.empty() || options.outDir.find_first_of("\r\n") != std::string::npos)
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
       if (!value(options.operatorName) || options.operatorName.empty()) return UsageError("--operator needs a name");
       operatorGiven = true;
     } else if (arg == "--gallery") {
+      if (needsOwnPlatform.empty()) needsOwnPlatform = arg;
       gallery = true;
     } else if (arg == "--password-stdin") {
       passwordStdin = true;
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
       options.timeout = std::to_string(number);
       timeoutGiven = true;
     } else if (arg == "--start-tick") {
+      if (needsOwnPlatform.empty()) needsOwnPlatform = arg;
       if (!value(text) || !host::ParseNumber(text, 0, 0xFFFFFFFFll, number))
         return UsageError("--start-tick needs a tick count from 0 to 4294967295, not '" + text + "'");
       options.startTick = static_cast<DWORD>(number);
@@ -120,6 +129,9 @@ int main(int argc, char** argv) {
       return UsageError("unknown option '" + arg + "'");
     }
   }
+  if (!host::kOwnPlatform && !needsOwnPlatform.empty())
+    return UsageError(needsOwnPlatform +
+                      " needs virtual time, the headless screen or its snapshots, which only the Linux build has");
   if (!options.scriptPath.empty() && options.display == host::DisplayChoice::kSdl)
     return UsageError("--script runs headless in virtual time; it does not take --display sdl");
   if (options.demo && !options.scriptPath.empty())
@@ -129,7 +141,9 @@ int main(int argc, char** argv) {
   if (options.demo && (passwordStdin || operatorGiven))
     return UsageError("--demo logs its own operator in; it does not take --password-stdin or --operator");
   if (gallery && options.demo) return UsageError("--gallery does not take --demo");
-  if (gallery) return host::RunGallery(options);
+  if constexpr (host::kOwnPlatform) {
+    if (gallery) return host::RunGallery(options);
+  }
   if (options.demo && !timeoutGiven) options.timeout = host::kDemoTimeout;
   if (passwordStdin) {
     if (const int failed = LogInFromStdin(operatorGiven ? options.operatorName : "operator")) return failed;

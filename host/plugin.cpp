@@ -1,8 +1,7 @@
 #include "host/plugin.h"
 
-#include <vpplatform.h>
-
 #include "host/bus.h"
+#include "host/host_platform.h"
 
 namespace host {
 
@@ -10,7 +9,7 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) {
     const DWORD code = GetLastError();
-    const std::string detail = VpGetLoaderErrorText();
+    const std::string detail = LoaderErrorText(code, path);
     if (code == ERROR_MOD_NOT_FOUND && detail == "file not found") {
       error = "cannot load the plug-in " + path + ": no such file";
     } else if (code == ERROR_BAD_EXE_FORMAT) {
@@ -43,16 +42,6 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, std::string& error
 Plugin::~Plugin() {
   if (!name_.empty()) Bus::Instance().Unregister(name_);
   FreeLibrary(module_);
-}
-
-std::string DefaultPluginPath() {
-  char exe[MAX_PATH * 4] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
-  std::string path(exe, n < sizeof exe ? n : 0);
-  // <prefix>/bin/veilpane-host -> <prefix>/lib/libveilpane.so
-  const size_t slash = path.rfind('/');
-  path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  return path + "/../lib/libveilpane.so";
 }
 
 }  // namespace host

@@ -28,7 +28,4 @@ class Plugin {
   std::string name_;
 };
 
-// The plug-in that the host loads when none is named: libveilpane.so beside the host's lib/.
-std::string DefaultPluginPath();
-
 }  // namespace host

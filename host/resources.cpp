@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "host/gbk_texts.h"
+#include "host/login_dialog.h"
 
 namespace host {
 namespace {
@@ -41,6 +42,30 @@ const DLGTEMPLATEA kUnlockTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MO
                                       9,
                                       static_cast<WORD>(sizeof kUnlockItems / sizeof kUnlockItems[0]),
                                       kUnlockItems};
+
+// In dialog units: two labelled rows, the buttons at the bottom right. The name box comes first,
+// so it takes the focus; the tab order runs name, password, log in, cancel.
+const DLGITEMTEMPLATEA kLoginItems[] = {
+    {"STATIC", "Operator", kLoginNameLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 12, 44, 10},
+    {"EDIT", "", kLoginNameId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 56, 10, 110, 13},
+    {"STATIC", "Password", kLoginPasswordLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 31, 44, 10},
+    {"EDIT", "", kLoginPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, 56, 29, 110,
+     13},
+    {"BUTTON", "Log in", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 62, 52, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 116, 52, 50, 14},
+};
+
+const DLGTEMPLATEA kLoginTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+                                     0,
+                                     0,
+                                     0,
+                                     176,
+                                     74,
+                                     kLoginCaption,
+                                     gbk::kDialogFace,
+                                     9,
+                                     static_cast<WORD>(sizeof kLoginItems / sizeof kLoginItems[0]),
+                                     kLoginItems};
 
 // The keyboard pictogram: '.' white (lets the button's face show through SRCAND), '#' the outline,
 // 'k' the keys.
@@ -88,9 +113,11 @@ constexpr std::array<unsigned char, kBmpBytes> kKeyboardBmp = MakeKeyboardBmp();
 }  // namespace
 }  // namespace host
 
-void RegisterHostResources(HINSTANCE hInstance) {
-  VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kUnlockDialogId), &host::kUnlockTemplate,
-                sizeof host::kUnlockTemplate);
-  VpAddResource(hInstance, RT_BITMAP, MAKEINTRESOURCEA(host::kKeyboardBitmapId), host::kKeyboardBmp.data(),
-                static_cast<DWORD>(host::kKeyboardBmp.size()));
+bool RegisterHostResources(HINSTANCE hInstance) {
+  return VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kUnlockDialogId), &host::kUnlockTemplate,
+                       sizeof host::kUnlockTemplate) &&
+         VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kLoginDialogId), &host::kLoginTemplate,
+                       sizeof host::kLoginTemplate) &&
+         VpAddResource(hInstance, RT_BITMAP, MAKEINTRESOURCEA(host::kKeyboardBitmapId), host::kKeyboardBmp.data(),
+                       static_cast<DWORD>(host::kKeyboardBmp.size()));
 }

@@ -17,6 +17,7 @@ inline constexpr int kKeyboardBitmapHeight = 16;
 
 }  // namespace host
 
-// Adds dialog template 147 and bitmap 232 to hInstance's resource table. The data is static, so it
-// outlives the module.
-void RegisterHostResources(HINSTANCE hInstance);
+// Adds dialog templates 147 (unlock) and 160 (login) and bitmap 232 to hInstance's resource table,
+// on our platform; the Windows build links the same resources in from veilpane-host.rc. The data is
+// static, so it outlives the module.
+bool RegisterHostResources(HINSTANCE hInstance);

@@ -1,6 +1,5 @@
 #include "host/script.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include <vpplatform.h>
 
 #include "host/key_names.h"
+#include "host/parse_number.h"
 
 namespace host {
 namespace {
@@ -195,18 +195,6 @@ ScriptVerbs BasicScriptVerbs(std::function<void(long)> reinitialize) {
               return [reinitialize, ms](ScriptRunner&) { reinitialize(static_cast<long>(ms)); };
             });
   return verbs;
-}
-
-bool ParseNumber(const std::string& text, long long min, long long max, long long& value) {
-  if (text.empty() || text.size() > 20) return false;
-  const char* begin = text.c_str();
-  if (!(*begin == '-' || (*begin >= '0' && *begin <= '9'))) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(begin, &end, 10);
-  if (errno != 0 || *end != '\0' || end == begin || v < min || v > max) return false;
-  value = v;
-  return true;
 }
 
 bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps,

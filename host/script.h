@@ -64,9 +64,6 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 // Moves the mouse to the screen point, then presses and releases the left button.
 void ClickScreenPoint(LONG x, LONG y);
 
-// Strict decimal numbers: the whole text, within [min, max].
-bool ParseNumber(const std::string& text, long long min, long long max, long long& value);
-
 class ScriptRunner {
  public:
   explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}

@@ -30,7 +30,11 @@ suite() {
   suites+=("$name $((t - f))/$t")
 }
 
-cmake --preset default
+# 32-bit Windows first: cross-built with mingw-w64; the Linux suite runs its host's story under Wine.
+cmake --preset windows
+cmake --build build-windows -j "$jobs"
+
+cmake --preset default -DVEILPANE_WINDOWS_HOST="$PWD/build-windows/bin/veilpane-host.exe"
 cmake --build build -j "$jobs"
 suite default ctest --preset default -j "$jobs"
 
@@ -38,9 +42,7 @@ cmake --preset asan
 cmake --build build-asan -j "$jobs"
 suite asan ctest --preset asan -j "$jobs"
 
-# 32-bit Windows: cross-built with mingw-w64, its tests run under Wine in a throw-away session.
-cmake --preset windows
-cmake --build build-windows -j "$jobs"
+# The Windows tests under Wine, in a throw-away session.
 suite windows scripts/wine-session.sh ctest --preset windows -j "$jobs"
 
 fuzz=passed

@@ -6,4 +6,6 @@ if [ -z "${VEILPANE_WINE_SESSION:-}" ]; then
   echo "wine-exec: no Wine session; run this under scripts/wine-session.sh" >&2
   exit 2
 fi
+# The ANSI code page 936 (GBK): Wine takes it from the locale variables, installed or not.
+export LC_ALL=zh_CN.GBK
 exec wine "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command (usually ctest --preset windows) in a Wine session for the Windows build: a
-# throw-away Wine prefix with Wine's own fonts, a private Xvfb display for USER32, the ANSI code page
-# 936 (GBK) and no debug output. Everything is removed afterwards; the command's status is returned.
+# throw-away Wine prefix with Wine's own fonts, a private Xvfb display for USER32 and no debug output
+# (scripts/wine-exec.sh sets code page 936). Everything is removed afterwards; the command's status is
+# returned.
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: wine-session.sh COMMAND [ARGS...]" >&2; exit 2; }
 
@@ -31,7 +32,6 @@ export WINEPREFIX=$session/prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=zh_CN.GBK
 export VEILPANE_WINE_SESSION=$session
 
 wineboot -i >/dev/null 2>&1

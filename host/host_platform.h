@@ -1,0 +1,31 @@
+// What the host needs of its platform beyond the Win32 API. On Linux our own platform gives it
+// (host_platform_own.cpp); on Windows the system does (host_platform_windows.cpp).
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+namespace host {
+
+// Scripted runs, the demonstration and the gallery need what only our own platform has: virtual
+// time, the headless screen and its snapshots, injected input, dialog templates made at run time.
+#if defined(_WIN32)
+inline constexpr bool kOwnPlatform = false;
+#else
+inline constexpr bool kOwnPlatform = true;
+#endif
+
+// Why LoadLibraryA(path) failed with code: "file not found" when there is no such file.
+std::string LoaderErrorText(DWORD code, const std::string& path);
+
+// The plug-in that the host loads when none is named: libveilpane.so in the lib/ beside the
+// host's bin/ on Linux, veilpane.dll beside veilpane-host.exe on Windows.
+std::string DefaultPluginPath();
+
+// Makes the host's resources (dialog templates 147 and 160, bitmap 232) available in its module:
+// added at run time on our platform, linked in from veilpane-host.rc on Windows. False when one
+// is missing.
+bool ProvideHostResources(HINSTANCE hInstance);
+
+}  // namespace host

@@ -1,0 +1,22 @@
+#include <vpplatform.h>
+
+#include "host/host_platform.h"
+#include "host/resources.h"
+
+namespace host {
+
+std::string LoaderErrorText(DWORD, const std::string&) { return VpGetLoaderErrorText(); }
+
+std::string DefaultPluginPath() {
+  char exe[MAX_PATH * 4] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
+  std::string path(exe, n < sizeof exe ? n : 0);
+  // <prefix>/bin/veilpane-host -> <prefix>/lib/libveilpane.so
+  const size_t slash = path.rfind('/');
+  path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  return path + "/../lib/libveilpane.so";
+}
+
+bool ProvideHostResources(HINSTANCE hInstance) { return RegisterHostResources(hInstance); }
+
+}  // namespace host
