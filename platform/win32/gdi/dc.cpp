@@ -124,6 +124,8 @@ BOOL WINAPI DeleteDC(HDC hdc) {
   return TRUE;
 }
 
+BOOL WINAPI GdiFlush(void) { return TRUE; }
+
 int WINAPI SaveDC(HDC hdc) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   DcObject* dc = LookupDc(hdc);

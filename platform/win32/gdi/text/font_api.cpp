@@ -70,6 +70,23 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
   return TRUE;
 }
 
+int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
+  if (lpName && c <= 0) return 0;
+  std::lock_guard<std::recursive_mutex> lock(Lock());
+  DcObject* dc = LookupDc(hdc);
+  FontObject* font = dc ? LookupAs<FontObject>(dc->state.font, Kind::Font) : nullptr;
+  if (!font) return 0;
+  // A font created without a face name gets the system's default face, the GBK name of the usual
+  // Chinese system face, as the stock GUI font has.
+  const char* face = font->logfont.lfFaceName[0] ? font->logfont.lfFaceName : "\xCB\xCE\xCC\xE5";
+  const size_t length = strnlen(face, LF_FACESIZE - 1);
+  if (!lpName) return static_cast<int>(length + 1);
+  const size_t copied = length < static_cast<size_t>(c) - 1 ? length : static_cast<size_t>(c) - 1;
+  std::memcpy(lpName, face, copied);
+  lpName[copied] = '\0';
+  return static_cast<int>(copied);
+}
+
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
   if (!psizl || c < 0 || (c > 0 && !lpString)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(Lock());

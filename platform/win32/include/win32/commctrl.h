@@ -3,6 +3,30 @@
 
 #include "user32_windows.h"
 
+// InitCommonControlsEx: the class groups to register
+#define ICC_LISTVIEW_CLASSES 0x00000001
+#define ICC_TREEVIEW_CLASSES 0x00000002
+#define ICC_BAR_CLASSES 0x00000004
+#define ICC_TAB_CLASSES 0x00000008
+#define ICC_UPDOWN_CLASS 0x00000010
+#define ICC_PROGRESS_CLASS 0x00000020
+#define ICC_HOTKEY_CLASS 0x00000040
+#define ICC_ANIMATE_CLASS 0x00000080
+#define ICC_WIN95_CLASSES 0x000000FF
+#define ICC_DATE_CLASSES 0x00000100
+#define ICC_USEREX_CLASSES 0x00000200
+#define ICC_COOL_CLASSES 0x00000400
+#define ICC_INTERNET_CLASSES 0x00000800
+#define ICC_PAGESCROLLER_CLASS 0x00001000
+#define ICC_NATIVEFNTCTL_CLASS 0x00002000
+#define ICC_STANDARD_CLASSES 0x00004000
+#define ICC_LINK_CLASS 0x00008000
+
+typedef struct tagINITCOMMONCONTROLSEX {
+  DWORD dwSize;  // sizeof(INITCOMMONCONTROLSEX)
+  DWORD dwICC;   // ICC_ flags
+} INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
+
 // Notification codes below zero, by control family
 #define NM_FIRST (0U - 0U)
 #define NM_CLICK (NM_FIRST - 2)
@@ -123,3 +147,12 @@ typedef struct tagTCHITTESTINFO {
   POINT pt;
   UINT flags;
 } TCHITTESTINFO, *LPTCHITTESTINFO;
+
+extern "C" {
+// The up-down and tab classes are registered with the system classes, so these only check their
+// argument: InitCommonControlsEx fails for a null pointer or a wrong dwSize. Asking for a group this
+// platform does not have (it has the tab, up-down and standard classes) succeeds, as programs
+// expect at start-up; creating a window of a class it lacks fails as for any unknown class.
+void WINAPI InitCommonControls(void);
+BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
+}

@@ -11,6 +11,11 @@
 #define WINAPI
 #endif
 #define CALLBACK WINAPI
+#if defined(__i386__)
+#define CDECL __attribute__((cdecl))
+#else
+#define CDECL
+#endif
 #define APIENTRY WINAPI
 
 typedef int32_t BOOL;

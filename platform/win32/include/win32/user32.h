@@ -168,4 +168,9 @@ SHORT WINAPI GetAsyncKeyState(int vKey);
 BOOL WINAPI GetKeyboardState(BYTE* lpKeyState);
 UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType);
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+
+// Steps through ANSI (code page 936) text a character at a time: a lead byte and its trail byte
+// are one character.
+LPSTR WINAPI CharNextA(LPCSTR lpsz);
+LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent);
 }

@@ -750,6 +750,8 @@ UINT WINAPI GetDoubleClickTime(void);
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
+#define EN_HSCROLL 0x0601
+#define EN_VSCROLL 0x0602
 
 // Edit controls (single line): styles, messages, notifications and the messages of the
 // clipboard commands
@@ -771,6 +773,7 @@ UINT WINAPI GetDoubleClickTime(void);
 #define EM_SCROLLCARET 0x00B7
 #define EM_GETMODIFY 0x00B8
 #define EM_SETMODIFY 0x00B9
+#define EM_LINELENGTH 0x00C1
 #define EM_REPLACESEL 0x00C2
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_SETPASSWORDCHAR 0x00CC
