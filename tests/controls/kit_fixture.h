@@ -1,6 +1,6 @@
-// The kit's tests on real windows: the MFC window tests' virtual clock, hidden cursor, pump and
-// window count, with what the kit's tests add: a dialog's message loop, a host dialog at the
-// screen's origin, the mouse, and virtual time held in slices.
+// The kit's tests on real windows: the platform tests' virtual clock, hidden cursor, pump and leak
+// counts (platform/screen_fixture.h), with what the kit's tests add: a dialog's message loop, a
+// host dialog at the screen's origin, the mouse, and virtual time held in slices.
 #pragma once
 
 #include <gtest/gtest.h>

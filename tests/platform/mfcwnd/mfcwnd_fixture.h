@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_fixture.h"
+
 namespace mfcwnd_test {
 
 using Log = std::vector<std::string>;
@@ -36,44 +38,17 @@ inline LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
-// MFC windows in virtual time from clockStart on, with the cursor hidden; no window outlives the
-// test, whose own windows are gone before this TearDown runs.
-class MfcTest : public ::testing::Test {
+// MFC windows on the platform's screen; the temporary window objects go at the end too. The
+// test's own windows are gone before this TearDown runs.
+class MfcTest : public platform_test::ScreenTest {
  protected:
-  explicit MfcTest(DWORD clockStart = 100000) : clockStart_(clockStart) {}
-
-  void SetUp() override {
-    VpUseVirtualClock(clockStart_);
-    ShowCursor(FALSE);  // screen pixels without the cursor drawn over them
-  }
+  using ScreenTest::ScreenTest;
 
   void TearDown() override {
     Pump();
     CWnd::DeleteTempMap();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    ShowCursor(TRUE);
-    VpUseRealClock();
+    ScreenTest::TearDown();
   }
-
-  // Delivers everything queued, painting included, and composes the screen.
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
-  static COLORREF ScreenAt(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
-  }
-
- private:
-  DWORD clockStart_;
 };
 
 class MfcWindowTest : public MfcTest {

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-class WindowTest : public ::testing::Test {
+#include "platform/screen_fixture.h"
+
+class WindowTest : public platform_test::ScreenTest {
  protected:
   static constexpr char kClass[] = "RecordingWindow";
 
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);  // screen pixels without the cursor drawn over them
+    ScreenTest::SetUp();
     current_ = this;
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
@@ -30,11 +31,9 @@ class WindowTest : public ::testing::Test {
     for (auto it = names_.rbegin(); it != names_.rend(); ++it)
       if (IsWindow(it->first)) DestroyWindow(it->first);
     Pump();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
     EXPECT_TRUE(UnregisterClassA(kClass, nullptr));
-    ShowCursor(TRUE);
     current_ = nullptr;
-    VpUseRealClock();
+    ScreenTest::TearDown();
   }
 
   HWND Create(const std::string& name, DWORD style, int x, int y, int w, int h, HWND parent = nullptr,
@@ -47,16 +46,6 @@ class WindowTest : public ::testing::Test {
     return hwnd;
   }
 
-  // Delivers everything queued, painting included, and composes the screen.
-  void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
   // The log of the chosen messages, then cleared.
   std::vector<std::string> Take() {
     std::vector<std::string> out;
@@ -65,13 +54,6 @@ class WindowTest : public ::testing::Test {
   }
 
   void Record(std::set<UINT> messages) { recorded_ = std::move(messages); }
-
-  COLORREF ScreenAt(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
-  }
 
   std::string NameOf(HWND h) {
     auto it = names_.find(h);

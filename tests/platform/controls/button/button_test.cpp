@@ -1,10 +1,10 @@
 // The BUTTON class through injected input and its messages: clicks by mouse and space bar, check
 // boxes and radio groups, the BM_ messages, dialog codes, owner drawing and colour requests.
-#include "control_fixture.h"
+#include "button_control_fixture.h"
 
 namespace {
 
-class ButtonTest : public ControlTest {
+class ButtonTest : public ButtonControlTest {
  protected:
   bool Pushed(HWND b) { return (SendMessageA(b, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
   UINT Check(HWND b) { return static_cast<UINT>(SendMessageA(b, BM_GETCHECK, 0, 0)); }

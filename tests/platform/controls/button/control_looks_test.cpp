@@ -1,10 +1,10 @@
 // Every look of the button and static controls on one screen, written to a PNG in the test
 // output directory to be looked at; only font-independent pixels are asserted.
-#include "control_fixture.h"
+#include "button_control_fixture.h"
 
 namespace {
 
-class ControlLooksTest : public ControlTest {};
+class ControlLooksTest : public ButtonControlTest {};
 
 TEST_F(ControlLooksTest, EveryLookOnOneScreen) {
   struct Look {

@@ -1,13 +1,13 @@
 // The STATIC class: mouse transparency and SS_NOTIFY, colours from the parent, text alignment and
 // wrapping, disabled text, bitmaps and etched lines.
-#include "control_fixture.h"
+#include "button_control_fixture.h"
 
 namespace {
 
 constexpr COLORREF kBrush = 0x00336699;
 constexpr COLORREF kRed = 0x000000FF;
 
-class StaticTest : public ControlTest {
+class StaticTest : public ButtonControlTest {
  protected:
   HWND Label(const char* text, DWORD style, int w, int h, int id = 100) {
     HWND s = Make("Static", text, style, 10, 10, w, h, id);

@@ -1,13 +1,13 @@
 // The combo box of each type: strings, sorting and searching, selection, the drop-down list
 // opened and closed by mouse and keys with its notifications, owner drawing, the edit part and
 // the colours asked of the parent.
-#include "control_fixture.h"
+#include "complex_control_fixture.h"
 
 #include <cstring>
 
 namespace {
 
-class ComboBoxTest : public ControlTest {
+class ComboBoxTest : public ComplexControlTest {
  protected:
   HWND Make(DWORD style, std::initializer_list<const char*> items = {}, int height = 120) {
     HWND combo = Child("COMBOBOX", style, 20, 20, 150, height, 9);

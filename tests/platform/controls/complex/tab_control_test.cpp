@@ -1,10 +1,10 @@
 // The tab control: items, display rectangles, rows, selection by clicks and Ctrl+Tab with the
 // parent's say, owner-drawn tabs, and the classic look.
-#include "control_fixture.h"
+#include "complex_control_fixture.h"
 
 namespace {
 
-class TabControlTest : public ControlTest {
+class TabControlTest : public ComplexControlTest {
  protected:
   HWND Make(DWORD style, int w, int h, std::initializer_list<const char*> names) {
     HWND tab = Child(WC_TABCONTROLA, style, 10, 10, w, h, 5);

@@ -1,10 +1,10 @@
 // The up-down control: arrow clicks asking the parent first, scroll reports, range, wrap,
 // auto-repeat in virtual time, the 16- and 32-bit messages and a buddy that shows the position.
-#include "control_fixture.h"
+#include "complex_control_fixture.h"
 
 namespace {
 
-class UpDownTest : public ControlTest {
+class UpDownTest : public ComplexControlTest {
  protected:
   HWND Make(DWORD style, int lower, int upper, int pos) {
     HWND h = Child(UPDOWN_CLASSA, style, 100, 50, 18, 40, 7);

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-class EditTest : public ::testing::Test {
+#include "platform/screen_fixture.h"
+
+class EditTest : public platform_test::ScreenTest {
  protected:
   static constexpr char kParentClass[] = "EditTestParent";
   enum Mods { kNone = 0, kShift = 1, kCtrl = 2 };
@@ -21,8 +23,7 @@ class EditTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);
+    ScreenTest::SetUp();
     current_ = this;
     WNDCLASSA wc{};
     wc.lpfnWndProc = &EditTest::ParentProc;
@@ -42,27 +43,15 @@ class EditTest : public ::testing::Test {
       EmptyClipboard();
       CloseClipboard();
     }
-    EXPECT_EQ(VpLiveWindowCount(), 0);
     EXPECT_TRUE(UnregisterClassA(kParentClass, nullptr));
     if (brush_) DeleteObject(brush_);
-    ShowCursor(TRUE);
     current_ = nullptr;
-    VpUseRealClock();
+    ScreenTest::TearDown();
   }
 
   HWND CreateEdit(const char* text, DWORD style = 0, int x = 10, int y = 10, int w = 200, int h = 24, int id = 100) {
     return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent_,
                            reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
-  }
-
-  // Delivers everything queued, painting included, and composes the screen.
-  void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
   }
 
   void Press(BYTE vk, int mods = kNone) {
@@ -78,12 +67,6 @@ class EditTest : public ::testing::Test {
   void Type(const char* gbk) {
     VpInjectText(gbk);
     Pump();
-  }
-
-  POINT OnScreen(HWND w, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(w, &p);
-    return p;
   }
 
   // The client x of the boundary before character index `pos` of the edit's text.
@@ -159,13 +142,6 @@ class EditTest : public ::testing::Test {
     GlobalUnlock(h);
     EXPECT_EQ(SetClipboardData(CF_TEXT, h), h);
     CloseClipboard();
-  }
-
-  static COLORREF ScreenAt(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
   }
 
   // The pixels of a window's client area on the screen, row by row.

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_fixture.h"
+
 using Log = std::vector<std::string>;
 
-class ControlTest : public ::testing::Test {
+class ComplexControlTest : public platform_test::ScreenTest {
  protected:
   static constexpr char kParentClass[] = "ControlTestParent";
 
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);  // screen pixels without the cursor drawn over them
+    ScreenTest::SetUp();
     current_ = this;
-    gdiObjects_ = VpLiveGdiObjectCount(0);
     WNDCLASSA wc{};
-    wc.lpfnWndProc = &ControlTest::ParentProc;
+    wc.lpfnWndProc = &ComplexControlTest::ParentProc;
     wc.lpszClassName = kParentClass;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     ASSERT_NE(RegisterClassA(&wc), 0);
@@ -36,12 +36,9 @@ class ControlTest : public ::testing::Test {
   void TearDown() override {
     DestroyWindow(parent_);
     Pump();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    EXPECT_EQ(VpLiveGdiObjectCount(0), gdiObjects_);
     EXPECT_TRUE(UnregisterClassA(kParentClass, nullptr));
-    ShowCursor(TRUE);
     current_ = nullptr;
-    VpUseRealClock();
+    ScreenTest::TearDown();
   }
 
   HWND Child(const char* cls, DWORD style, int x, int y, int w, int h, int id, DWORD exStyle = 0) {
@@ -49,21 +46,6 @@ class ControlTest : public ::testing::Test {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
   }
 
-  // Delivers everything queued, painting included, and composes the screen.
-  void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
-  POINT OnScreen(HWND w, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(w, &p);
-    return p;
-  }
   void MoveTo(POINT p) {
     VpInjectMouseMove(p.x, p.y);
     Pump();
@@ -125,7 +107,7 @@ class ControlTest : public ::testing::Test {
   }
 
   static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ControlTest* self = current_;
+    ComplexControlTest* self = current_;
     if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
       case WM_COMMAND:
@@ -166,7 +148,6 @@ class ControlTest : public ::testing::Test {
     }
   }
 
-  static inline ControlTest* current_ = nullptr;
-  LONG gdiObjects_ = 0;
+  static inline ComplexControlTest* current_ = nullptr;
   Log log_;
 };

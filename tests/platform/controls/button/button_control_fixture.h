@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-class ControlTest : public ::testing::Test {
+#include "platform/screen_fixture.h"
+
+class ButtonControlTest : public platform_test::ScreenTest {
  protected:
   static constexpr char kParentClass[] = "ControlTestParent";
   static constexpr COLORREF kOwnerNormal = 0x0000A000;    // what the parent paints an owner-drawn
@@ -28,11 +30,10 @@ class ControlTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    VpUseVirtualClock(100000);
-    ShowCursor(FALSE);  // screen pixels without the cursor drawn over them
+    ScreenTest::SetUp();
     current_ = this;
     WNDCLASSA wc{};
-    wc.lpfnWndProc = &ControlTest::ParentProc;
+    wc.lpfnWndProc = &ButtonControlTest::ParentProc;
     wc.lpszClassName = kParentClass;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     ASSERT_NE(RegisterClassA(&wc), 0);
@@ -48,13 +49,11 @@ class ControlTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(parent_)) DestroyWindow(parent_);
     Pump();
-    EXPECT_EQ(VpLiveWindowCount(), 0);
     EXPECT_TRUE(UnregisterClassA(kParentClass, nullptr));
     if (brush_) DeleteObject(brush_);
     DeleteObject(monoFont_);
-    ShowCursor(TRUE);
     current_ = nullptr;
-    VpUseRealClock();
+    ScreenTest::TearDown();
   }
 
   // A visible child of the parent, in the stock GUI font.
@@ -65,20 +64,6 @@ class ControlTest : public ::testing::Test {
     return hwnd;
   }
 
-  void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    VpComposeScreen();
-  }
-
-  static POINT OnScreen(HWND w, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(w, &p);
-    return p;
-  }
   void MoveTo(HWND w, int x, int y) {
     const POINT p = OnScreen(w, x, y);
     VpInjectMouseMove(p.x, p.y);
@@ -101,10 +86,7 @@ class ControlTest : public ::testing::Test {
   // The screen pixel at a point of the window's client area.
   static COLORREF At(HWND w, int x, int y) {
     const POINT p = OnScreen(w, x, y);
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return c;
+    return ScreenAt(p.x, p.y);
   }
   // How many pixels of the window's client rectangle r have the colour.
   static int CountColor(HWND w, const RECT& r, COLORREF color) {
@@ -150,7 +132,7 @@ class ControlTest : public ::testing::Test {
 
  private:
   static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ControlTest* self = current_;
+    ButtonControlTest* self = current_;
     if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
       case WM_COMMAND: {
@@ -185,7 +167,7 @@ class ControlTest : public ::testing::Test {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
 
-  static inline ControlTest* current_ = nullptr;
+  static inline ButtonControlTest* current_ = nullptr;
   HBRUSH brush_ = nullptr;
   COLORREF textColor_ = CLR_INVALID;
 };
