@@ -1,7 +1,7 @@
 // Input and the screen, headless: an injected key to the focus window's procedure, a click to its
 // handler, SendMessageA to a window procedure, the composition of a screen covered by a few
-// top-level windows, next to a plain copy of the screen's bytes, and the repaint of one standard
-// control among many.
+// top-level windows, next to a plain copy of the screen's bytes, a small change composed among
+// many small windows, and the repaint of one standard control among many.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -117,12 +117,47 @@ void BM_ComposeScreen(benchmark::State& state) {
     const int x = (i % 2) * kScreenWidth / 2, y = (i / 2) * kScreenHeight / 2;
     windows.push_back(MakeWindow(RECT{x, y, x + kScreenWidth / 2, y + kScreenHeight / 2}));
   }
-  for (auto _ : state) VpComposeScreen();
+  for (auto _ : state) VpRecomposeScreen();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kScreenWidth * kScreenHeight * 4);
   for (HWND hwnd : windows) DestroyWindow(hwnd);
   Pump();
 }
 BENCHMARK(BM_ComposeScreen);
+
+// A screen-wide window behind a grid of small ones (64 x 24, the size of a button), as many as
+// the argument says. Each iteration repaints a key's worth of the big window where no small one
+// covers it and composes what changed (Damage), or composes the whole screen anew (Whole); the
+// difference between the counts of small windows is their cost.
+std::vector<HWND> SmallWindowsOverABigOne(int count) {
+  std::vector<HWND> windows{MakeWindow(RECT{0, 0, kScreenWidth, kScreenHeight})};
+  for (int i = 0; i < count; ++i) {
+    const int x = 8 + (i % 12) * 84, y = 120 + (i / 12) * 40;
+    windows.push_back(MakeWindow(RECT{x, y, x + 64, y + 24}));
+  }
+  VpComposeScreen();
+  return windows;
+}
+
+void BM_ComposeChangeAmongSmallWindows(benchmark::State& state) {
+  const std::vector<HWND> windows = SmallWindowsOverABigOne(static_cast<int>(state.range(0)));
+  const RECT key{20, 20, 36, 40};
+  for (auto _ : state) {
+    InvalidateRect(windows[0], &key, TRUE);
+    UpdateWindow(windows[0]);
+    VpComposeScreen();
+  }
+  for (HWND hwnd : windows) DestroyWindow(hwnd);
+  Pump();
+}
+BENCHMARK(BM_ComposeChangeAmongSmallWindows)->ArgName("small")->Arg(0)->Arg(16)->Arg(64);
+
+void BM_RecomposeAmongSmallWindows(benchmark::State& state) {
+  const std::vector<HWND> windows = SmallWindowsOverABigOne(static_cast<int>(state.range(0)));
+  for (auto _ : state) VpRecomposeScreen();
+  for (HWND hwnd : windows) DestroyWindow(hwnd);
+  Pump();
+}
+BENCHMARK(BM_RecomposeAmongSmallWindows)->ArgName("small")->Arg(0)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyScreenBytes(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(kScreenWidth) * kScreenHeight * 4;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "gdi/gdi_internal.h"
 
@@ -13,8 +14,9 @@ namespace vp::display {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Shows a freshly composed screen.
-  virtual void Present(const gdi::Surface& screen) = 0;
+  // Shows a freshly composed screen, of which only the rectangles changed (screen coordinates,
+  // disjoint) since the last one; a backend that has shown nothing yet shows all of it.
+  virtual void Present(const gdi::Surface& screen, const std::vector<RECT>& changed) = 0;
   // Waits up to timeoutMs (INFINITE: no limit) for input or a Wake, injecting the input it gets
   // with VpInjectKey / VpInjectMouseMove / VpInjectMouseButton / VpInjectText. Returns when
   // something may have arrived or the time is up.

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "display/display.h"
+#include "display/sdl_presenter.h"
 #include "vpplatform.h"
 
 namespace vp::display {
@@ -229,24 +231,29 @@ int ButtonOf(Uint8 button) {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, Uint32 wakeEvent)
-      : window_(window), renderer_(renderer), wakeEvent_(wakeEvent), uiThread_(GetCurrentThreadId()) {}
+  SdlBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Uint32 wakeEvent)
+      : window_(window), presenter_(std::move(presenter)), wakeEvent_(wakeEvent), uiThread_(GetCurrentThreadId()) {}
 
   ~SdlBackend() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
-  void Present(const gdi::Surface& screen) override {
+  void Present(const gdi::Surface& screen, const std::vector<RECT>& changed) override {
     if (GetCurrentThreadId() != uiThread_) {
       // SDL's video calls belong to the UI thread: it shows the screen on its next wait.
-      presentPending_ = true;
+      {
+        std::lock_guard<std::mutex> guard(pendingLock_);
+        for (const RECT& r : changed) UnionRect(&pending_, &pending_, &r);
+      }
       Wake();
       return;
     }
-    Upload(screen);
+    presenter_->Show(screen, changed, !shown_);
+    shown_ = true;
   }
 
   void Wait(DWORD timeoutMs) override {
@@ -258,7 +265,7 @@ class SdlBackend : public Backend {
       Handle(e);
       while (SDL_PollEvent(&e)) Handle(e);
     }
-    if (presentPending_.exchange(false)) Upload(Screen());
+    ShowPending();
   }
 
   void Wake() override {
@@ -271,26 +278,16 @@ class SdlBackend : public Backend {
   bool Closed() const override { return closed_; }
 
  private:
-  void Upload(const gdi::Surface& screen) {
-    if (!texture_ || textureWidth_ != screen.width || textureHeight_ != screen.height) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.width,
-                                   screen.height);
-      if (!texture_) return;
-      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-      textureWidth_ = screen.width;
-      textureHeight_ = screen.height;
-      SDL_SetWindowSize(window_, screen.width, screen.height);
+  // What other threads composed, as one rectangle.
+  void ShowPending() {
+    RECT box{};
+    {
+      std::lock_guard<std::mutex> guard(pendingLock_);
+      std::swap(box, pending_);
     }
-    SDL_UpdateTexture(texture_, nullptr, screen.bits, static_cast<int>(screen.stride * 4));
-    Show();
-  }
-
-  void Show() {
-    if (!texture_) return;
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (IsRectEmpty(&box)) return;
+    presenter_->Show(Screen(), std::vector<RECT>{box}, !shown_);
+    shown_ = true;
   }
 
   // Caps Lock and Num Lock: the desktop's state wins. A lock that the platform sees differently
@@ -346,7 +343,8 @@ class SdlBackend : public Backend {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presenter_->Refresh();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_->Show(Screen(), {}, true);
         break;
       default:
         break;
@@ -354,14 +352,13 @@ class SdlBackend : public Backend {
   }
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  std::unique_ptr<SdlPresenter> presenter_;
+  bool shown_ = false;  // the presenter has shown the whole screen once
   const Uint32 wakeEvent_;
   const DWORD uiThread_;
   std::atomic<bool> wakePending_{false};
-  std::atomic<bool> presentPending_{false};
+  std::mutex pendingLock_;
+  RECT pending_{};  // composed on other threads, not shown yet
   bool closed_ = false;
   bool capsOn_ = false;
   bool numOn_ = false;
@@ -420,18 +417,18 @@ extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) {
                            ? nullptr
                            : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                               screen.width, screen.height, SDL_WINDOW_SHOWN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (!renderer) {
+  std::unique_ptr<SdlPresenter> presenter = window ? SdlPresenter::For(window) : nullptr;
+  if (!presenter) {
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return FALSE;
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  SetBackend(std::make_unique<SdlBackend>(window, renderer, wakeEvent));
+  SetBackend(std::make_unique<SdlBackend>(window, std::move(presenter), wakeEvent));
   static const bool closesAtExit = std::atexit(CloseAtExit) == 0;
   (void)closesAtExit;
-  // Show the screen as it stands; later compositions present themselves.
-  VpComposeScreen();
+  // Show the screen as it stands; later compositions present what they change.
+  VpRecomposeScreen();
   return TRUE;
 }

@@ -75,9 +75,11 @@ LONG WINAPI VpLiveWindowCount(void);
 // a WM_CHAR, a double-byte character as two, lead byte first.
 void WINAPI VpInjectText(LPCSTR lpszText);
 
-// The screen: its size (set before the first window appears), composing it now, and a PNG of it.
+// The screen: its size (set before the first window appears), composing now what changed on it,
+// composing all of it anew (what the first does, to check it against), and a PNG of it.
 BOOL WINAPI VpSetScreenSize(int cx, int cy);
 BOOL WINAPI VpComposeScreen(void);
+BOOL WINAPI VpRecomposeScreen(void);
 BOOL WINAPI VpWriteScreenPng(LPCSTR lpszPath);
 
 // Shows the screen 1:1 in a desktop window titled lpszTitle (SDL2) and takes the keyboard, text

@@ -45,10 +45,27 @@ void SendFramePaint(HWND hwnd) {
 
 }  // namespace
 
+WindowTarget::~WindowTarget() {
+  if (reported_) AddScreenDamage(damage_);
+}
+
 gdi::Surface WindowTarget::surface() {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   Window* w = Find(hwnd_);
-  return w ? BackingOf(TopLevelOf(w)) : gdi::Surface{};
+  if (!w) return gdi::Surface{};
+  if (!reported_ || reportedAt_ != CompositionCount()) ReportDamage(w);
+  return BackingOf(TopLevelOf(w));
+}
+
+void WindowTarget::ReportDamage(const Window* w) {
+  RECT box = VisibleBox(w, clientOnly_);
+  if (hasRestriction_) box = gdi::Intersect(box, restriction_.Box());
+  const Window* top = TopLevelOf(const_cast<Window*>(w));
+  OffsetRect(&box, top->rect.left, top->rect.top);
+  reported_ = true;
+  reportedAt_ = CompositionCount();
+  damage_ = box;
+  AddScreenDamage(box);
 }
 
 gdi::Region WindowTarget::visible() {
@@ -299,8 +316,7 @@ int WINAPI ReleaseDC(HWND, HDC hDC) {
     gdi::DcObject* dc = gdi::LookupDc(hDC);
     if (!dc || !dc->device) return 0;
   }
-  DeleteDC(hDC);
-  MarkScreenDirty();
+  DeleteDC(hDC);  // the DC's damage goes to the compositor
   return 1;
 }
 

@@ -178,6 +178,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
       return FALSE;
     }
     w->destroying = true;
+    MarkScreenDirty();  // it leaves the screen now
     for (Window* t : TopLevels())
       if (t->owner == w) owned.push_back(t->handle);
   }

@@ -93,6 +93,8 @@ gdi::Surface BackingOf(Window* top);
 // What a DC of the window may touch on its top-level's surface: its client area (or the whole
 // window), inside every ancestor's client area, without visible children and siblings above.
 gdi::Region VisibleRegion(const Window* w, bool clientOnly);
+// The box of that before children and siblings come off (empty for a window not on screen).
+RECT VisibleBox(const Window* w, bool clientOnly);
 
 // Invalidates every part of the top-level's windows that lies under rect (surface coordinates).
 void InvalidateSurfaceArea(Window* top, const RECT& rect);
@@ -125,9 +127,15 @@ bool TakePaintMessage(DWORD threadId, HWND filter, bool remove, MSG* msg);
 bool HasPaintWork(DWORD threadId);
 
 // The window a window DC draws for.
+// Every drawing call asks for the surface; the first one after each composition reports what the
+// DC may touch as screen damage, and the DC reports it once more when it goes, for drawing that
+// went on after a composition.
 class WindowTarget : public gdi::DeviceTarget {
  public:
   WindowTarget(HWND hwnd, bool clientOnly) : hwnd_(hwnd), clientOnly_(clientOnly) {}
+  ~WindowTarget() override;
+  WindowTarget(const WindowTarget&) = delete;
+  WindowTarget& operator=(const WindowTarget&) = delete;
   gdi::Surface surface() override;
   gdi::Region visible() override;
   void RestrictTo(const gdi::Region& region) {
@@ -137,10 +145,15 @@ class WindowTarget : public gdi::DeviceTarget {
   HWND hwnd() const { return hwnd_; }
 
  private:
+  void ReportDamage(const Window* w);
+
   HWND hwnd_;
   bool clientOnly_;
   bool hasRestriction_ = false;
   gdi::Region restriction_;  // surface coordinates: BeginPaint's update region
+  bool reported_ = false;
+  unsigned reportedAt_ = 0;  // CompositionCount() at the last report
+  RECT damage_{};            // the last report, screen coordinates
 };
 
 // Makes a window DC (Kind::Dc); null for a bad window.

@@ -114,6 +114,7 @@ LONG_PTR SetValue(HWND hWnd, int nIndex, LONG_PTR value, size_t width) {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     if ((w = Find(hWnd)) == nullptr) return 0;
     (nIndex == GWL_STYLE ? w->style : w->exStyle) = change.styleNew;
+    MarkScreenDirty();  // a top-level window may have been shown, hidden or moved between bands
     Send(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);
   }

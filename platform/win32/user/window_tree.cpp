@@ -125,14 +125,19 @@ gdi::Surface BackingOf(Window* top) {
   return s;
 }
 
-gdi::Region VisibleRegion(const Window* w, bool clientOnly) {
-  if (!VisibleOnScreen(w)) return gdi::Region();
+RECT VisibleBox(const Window* w, bool clientOnly) {
+  if (!VisibleOnScreen(w)) return RECT{};
   const POINT origin = clientOnly ? ClientOriginOnSurface(w) : WindowOriginOnSurface(w);
   RECT box = Offset(clientOnly ? w->ClientRect() : RECT{0, 0, w->Width(), w->Height()}, origin);
   // Inside every ancestor's client area.
   for (const Window* a = w->parent; a; a = a->parent)
     box = gdi::Intersect(box, Offset(a->ClientRect(), ClientOriginOnSurface(a)));
-  gdi::Region region(box);
+  return box;
+}
+
+gdi::Region VisibleRegion(const Window* w, bool clientOnly) {
+  gdi::Region region(VisibleBox(w, clientOnly));
+  if (region.Empty()) return region;
   // Windows that overlap it come off; most do not, and the region stays one rectangle.
   auto remove = [&region](const Window* other, POINT parentClient) {
     const RECT r = Offset(RECT{0, 0, other->Width(), other->Height()},
