@@ -1,6 +1,8 @@
 // Figures for the lock command, headless in virtual time through the real plug-in: from the lock
 // command to the unlock dialog's first composed frame, and from a key in the password box to its
 // composed frame. The host's resources are in this process; a minimal bus answers the plug-in.
+// With --sdl the screen goes to an SDL window (run it under Xvfb), and each frame includes its
+// upload to the window.
 #include <benchmark/benchmark.h>
 
 #include <vpplatform.h>
@@ -136,6 +138,12 @@ BENCHMARK(BM_KeyInPasswordBoxToFrame)->UseManualTime()->Unit(benchmark::kMicrose
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--sdl") {
+    if (!VpUseSdlDisplay("bench_lock")) Die("--sdl: no display to open a window on");
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   SetUp();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -22,3 +22,9 @@ for name in "${benches[@]}"; do
   echo "== ${program#build/bin/}"
   "$program" "$@"
 done
+
+# The lock command's frames once more, shown in an SDL window on a virtual X server.
+if command -v xvfb-run >/dev/null; then
+  echo "== bench_lock --sdl (under Xvfb)"
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_lock --sdl "$@"
+fi

@@ -108,12 +108,12 @@ class TexturePresenter : public SdlPresenter {
 }  // namespace
 
 std::unique_ptr<SdlPresenter> SdlPresenter::For(SDL_Window* window) {
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-    // SDL would put a renderer behind the window's surface, OpenGL where it can, which costs
-    // threads and memory and idles dearer; a user's own setting of the hint still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window)) return std::make_unique<SurfacePresenter>(window);
-  }
+  // SDL would put a renderer behind a window's surface (the software renderer's too), OpenGL
+  // where it can, which costs threads and memory and idles dearer. A user's own setting of the
+  // hint in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SDL_GetWindowSurface(window))
+    return std::make_unique<SurfacePresenter>(window);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) return nullptr;
   return std::make_unique<TexturePresenter>(window, renderer);
