@@ -12,7 +12,7 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(begin, &end, 10);
-  if (errno != 0 || *end != '\0' || end == begin || v < min || v > max) return false;
+  if (errno != 0 || end != begin + text.size() || v < min || v > max) return false;
   value = v;
   return true;
 }

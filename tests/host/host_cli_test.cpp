@@ -355,3 +355,37 @@ TEST(PluginExportsTest, DynamicSymbolTableHoldsOnlyTheBusEntriesAndTheDllEntry) 
 }
 
 }  // namespace
+
+TEST(ScriptNumbersTest, OnlyTheWholeTextAsADecimalNumberWithinTheBoundsIsANumber) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    bool ok;
+    long long value;
+  } cases[] = {
+      {"12", true, 12},
+      {"-0", true, 0},
+      {"-1000", true, -1000},
+      {"1001", false, 0},
+      {"12\0"s, false, 0},  // a NUL byte ends no number
+      {"12\0"s
+       "34",
+       false, 0},
+      {"1 2", false, 0},
+      {" 12", false, 0},
+      {"+5", false, 0},
+      {"0x10", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    long long value = -7;
+    EXPECT_EQ(host::ParseNumber(c.text, -1000, 1000, value), c.ok) << c.text;
+    EXPECT_EQ(value, c.ok ? c.value : -7) << c.text;
+  }
+  std::vector<host::ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(host::ParseScript("wait 12\0junk\n"s, host::BasicScriptVerbs([](long) {}), steps, error));
+  EXPECT_EQ(error.rfind("line 1: wait bad number", 0), 0u) << error;
+}
