@@ -235,8 +235,17 @@ void ForEachVisiblePart(DcObject& dc, const RECT& rect, Fn&& fn) {
     if (!RectEmpty(r)) fn(r);
   }
 }
+// Device coordinates stop at +/-(2^30 - 1), far beyond any surface, so that the sum or the
+// difference of two of them always fits an int.
+inline constexpr long long kMaxDeviceCoordinate = (1ll << 30) - 1;
+inline int ClampCoordinate(long long v) {
+  return static_cast<int>(v < -kMaxDeviceCoordinate  ? -kMaxDeviceCoordinate
+                          : v > kMaxDeviceCoordinate ? kMaxDeviceCoordinate
+                                                     : v);
+}
 inline POINT ToDevice(const DcObject& dc, int x, int y) {
-  return POINT{x + dc.state.viewportOrg.x + dc.origin.x, y + dc.state.viewportOrg.y + dc.origin.y};
+  return POINT{ClampCoordinate(static_cast<long long>(x) + dc.state.viewportOrg.x + dc.origin.x),
+               ClampCoordinate(static_cast<long long>(y) + dc.state.viewportOrg.y + dc.origin.y)};
 }
 
 // Drawing helpers for the areas of GDI32, in device coordinates, clipped by DeviceClip.

@@ -20,29 +20,31 @@ void DrawGlyph(DcObject& dc, const Glyph& g, int x, int y, const RECT& clip, COL
 }  // namespace
 
 int WidthOf(const std::vector<PlacedChar>& line) {
-  int width = 0;
+  long long width = 0;
   for (const PlacedChar& c : line) width += c.advance;
-  return width;
+  return ClampCoordinate(width);
 }
 
 void DrawLine(DcObject& dc, FontInstance& font, POINT origin, const std::vector<PlacedChar>& line, const RECT* clip) {
   const RECT bounds = clip ? *clip : RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
   const int width = WidthOf(line);
+  origin = POINT{ClampCoordinate(origin.x), ClampCoordinate(origin.y)};
   const int baseline = origin.y + font.ascent;
   const COLORREF color = dc.state.textColor;
   if (dc.state.bkMode == OPAQUE)
     Fill(dc, RECT{origin.x, origin.y, origin.x + width, origin.y + font.height()}, bounds, dc.state.bkColor);
-  int x = origin.x;
+  long long pen = origin.x;  // advances may be anything a caller gives ExtTextOutA
   for (const PlacedChar& c : line) {
+    const int x = ClampCoordinate(pen);
     if (c.ink) {
       const Glyph& g = font.GlyphFor(c.code);
-      DrawGlyph(dc, g, x + g.left, baseline - g.top, bounds, color);
+      DrawGlyph(dc, g, ClampCoordinate(pen + g.left), baseline - g.top, bounds, color);
     }
     if (c.underline) {
       const int top = baseline + font.underlineOffset;
-      Fill(dc, RECT{x, top, x + c.advance, top + font.underlineThickness}, bounds, color);
+      Fill(dc, RECT{x, top, ClampCoordinate(pen + c.advance), top + font.underlineThickness}, bounds, color);
     }
-    x += c.advance;
+    pen += c.advance;
   }
   if (font.logfont.lfUnderline) {
     const int top = baseline + font.underlineOffset;

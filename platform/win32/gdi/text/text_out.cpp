@@ -35,7 +35,9 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
   for (const text::GbkChar& ch : text::DecodeGbk(lpString, c)) {
     int advance = 0;
     if (lpDx) {  // one advance per byte: a double-byte character moves by the sum of its two
-      for (int i = 0; i < ch.bytes; ++i) advance += lpDx[byte + i];
+      long long sum = 0;
+      for (int i = 0; i < ch.bytes; ++i) sum += lpDx[byte + i];
+      advance = ClampCoordinate(sum);
     } else {
       advance = f->GlyphFor(ch.code).advance;
     }

@@ -1,6 +1,7 @@
 // DrawTextA: alignment, clipping, measuring, line and word breaks, prefixes, ellipsis and tabs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "text_support.h"
@@ -274,3 +275,36 @@ TEST(DrawTextTest, AFaceThatIsNotInstalledStillRenders) {
 }
 
 }  // namespace
+
+// Rectangles that span the range of an int: text is laid out, aligned and clipped without
+// overflow, and only the part that reaches the canvas is drawn.
+TEST(DrawTextTest, RectanglesAtTheEndsOfTheRangeAlignAndClipWithoutOverflow) {
+  const struct {
+    const char* name;
+    RECT rect;
+    UINT format;
+    bool inks;
+  } cases[] = {
+      {"whole range, left top", {0, 0, INT_MAX, INT_MAX}, DT_LEFT | DT_TOP, true},
+      {"whole range, centred", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, DT_CENTER | DT_VCENTER | DT_SINGLELINE, true},
+      {"whole range, right bottom", {INT_MIN, INT_MIN, 40, 25}, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, true},
+      {"far away", {INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX}, DT_NOCLIP, false},
+      {"wrapped in the whole range", {0, 0, INT_MAX, INT_MAX}, DT_WORDBREAK, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextCanvas canvas(60, 30);
+    ScopedFont font(canvas.dc(), -16);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    Draw(canvas.dc(), "WW", c.rect, c.format);
+    EXPECT_EQ(canvas.InkAll().count > 0, c.inks);
+  }
+  TextCanvas canvas(60, 30);
+  ScopedFont font(canvas.dc(), -16);
+  RECT r{INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX};
+  const int height = DrawTextA(canvas.dc(), "WW", 2, &r, DT_CALCRECT);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(r.left, INT_MAX - 5);
+  EXPECT_GE(r.right, r.left) << "the measured rectangle does not wrap round";
+  EXPECT_GE(r.bottom, r.top);
+}

@@ -1,6 +1,8 @@
 // TextOutA and ExtTextOutA, by the pixels they leave.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "text_support.h"
 
 namespace {
@@ -187,3 +189,38 @@ TEST(TextOutTest, BoldInksMoreThanNormal) {
 }
 
 }  // namespace
+
+// Positions, rectangles and advances anywhere in the range of an int: the text that can reach
+// the canvas is drawn where it belongs, the rest is not, and nothing overflows on the way.
+TEST(TextOutTest, CoordinatesAtTheEndsOfTheirRangeDrawOnlyWhatReachesTheCanvas) {
+  const RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  const INT wide[] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  const struct {
+    const char* name;
+    int x, y;
+    UINT options;
+    const RECT* rect;
+    const INT* dx;
+    bool inks;
+  } cases[] = {
+      {"far left and up", INT_MIN, INT_MIN, 0, nullptr, nullptr, false},
+      {"far right and down", INT_MAX, INT_MAX, 0, nullptr, nullptr, false},
+      {"clipped to the whole range", 5, 5, ETO_CLIPPED, &huge, nullptr, true},
+      {"opaque over the whole range", INT_MAX, 5, ETO_OPAQUE, &huge, nullptr, true},
+      {"advances that overflow", 5, 5, 0, nullptr, wide, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextCanvas canvas(60, 30);
+    ScopedFont font(canvas.dc(), -16);
+    SetBkColor(canvas.dc(), 0x000000);
+    ASSERT_TRUE(ExtTextOutA(canvas.dc(), c.x, c.y, c.options, c.rect, "WWWW", 4, c.dx));
+    EXPECT_EQ(canvas.InkAll().count > 0, c.inks);
+  }
+  TextCanvas canvas(60, 30);
+  ScopedFont font(canvas.dc(), -16);
+  SetViewportOrgEx(canvas.dc(), 20, 20, nullptr);
+  ASSERT_TRUE(TextOutA(canvas.dc(), INT_MAX - 10, INT_MAX - 10, "W", 1));
+  SetViewportOrgEx(canvas.dc(), 0, 0, nullptr);
+  EXPECT_EQ(canvas.InkAll().count, 0) << "the viewport origin does not wrap a far point round";
+}
