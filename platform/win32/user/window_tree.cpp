@@ -107,8 +107,20 @@ bool VisibleOnScreen(const Window* w) {
   return true;
 }
 
+namespace {
+
+// A window may be far larger than anything that can show it; its backing stops at a size that
+// still covers the screen from any corner of the window.
+int BackingSide(int windowSide, int screenSide) {
+  constexpr int kMinLimit = 8192;
+  return std::clamp(windowSide, 1, std::max(kMinLimit, 2 * screenSide));
+}
+
+}  // namespace
+
 void EnsureBacking(Window* top) {
-  const int w = std::max(1, top->Width()), h = std::max(1, top->Height());
+  const int w = BackingSide(top->Width(), GetSystemMetrics(SM_CXSCREEN));
+  const int h = BackingSide(top->Height(), GetSystemMetrics(SM_CYSCREEN));
   if (top->backingWidth == w && top->backingHeight == h) return;
   top->backing.assign(static_cast<size_t>(w) * static_cast<size_t>(h), gdi::ToPixel(GetSysColor(COLOR_BTNFACE)));
   top->backingWidth = w;

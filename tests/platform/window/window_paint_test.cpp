@@ -34,6 +34,21 @@ TEST_F(WindowTest, ScreenShowsTopLevelWindowsInZOrder) {
   EXPECT_EQ(ScreenAt(225, 25), kRed);
 }
 
+// A window far larger than the screen (here some 14 GB of pixels) shows and paints the part the
+// screen can show; its size is its own, whatever the platform keeps behind it.
+TEST_F(WindowTest, WindowFarLargerThanTheScreenShowsWhatTheScreenCanShow) {
+  HWND huge = Create("huge", WS_POPUP | WS_VISIBLE, -100, -100, 60000, 60000, nullptr, kRed);
+  ASSERT_NE(huge, nullptr);
+  Create("blue", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, nullptr, kBlue);
+  Pump();
+  RECT r{};
+  GetWindowRect(huge, &r);
+  EXPECT_EQ(r.right - r.left, 60000);
+  EXPECT_EQ(ScreenAt(10, 10), kRed);
+  EXPECT_EQ(ScreenAt(1000, 700), kRed);
+  EXPECT_EQ(ScreenAt(75, 75), kBlue);
+}
+
 TEST_F(WindowTest, ChildrenAreClippedToTheParentAndExcludedFromItsPainting) {
   HWND parent = Create("parent", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, kRed);
   HWND child = Create("child", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent, kYellow);
