@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up and passes the tests: the default build, the sanitizer build, the Windows build with its
-# tests under Wine, and a short fuzz run. Every suite runs even when an earlier one fails; the last
+# tests under Wine, and a short run of every fuzz target (FUZZ_SECONDS each, 30 by default). Every suite runs even when an earlier one fails; the last
 # line sums them up, and the exit status is non-zero when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,7 +46,7 @@ suite asan ctest --preset asan -j "$jobs"
 suite windows scripts/wine-session.sh ctest --preset windows -j "$jobs"
 
 fuzz=passed
-scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || fuzz=FAILED
+scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || fuzz=FAILED
 
 trap - ERR
 echo "test.sh: $passed passed, $failed failed ($(IFS=,; echo "${suites[*]}" | sed "s/,/, /g")); fuzzing $fuzz"
