@@ -14,6 +14,8 @@
 #include <windows.h>
 #include <vpplatform.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -102,7 +104,9 @@ int ConsumeDimension(FuzzedDataProvider& in) {
 BITMAPINFOHEADER ConsumeHeader(FuzzedDataProvider& in, int likelyWidth) {
   BITMAPINFOHEADER h{};
   h.biSize = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegral<uint32_t>() % 200 : sizeof h;
-  h.biWidth = in.ConsumeBool() ? likelyWidth + in.ConsumeIntegralInRange<int>(-1, 1) : ConsumeDimension(in);
+  const long long nearWidth = static_cast<long long>(likelyWidth) + in.ConsumeIntegralInRange<int>(-1, 1);
+  h.biWidth = in.ConsumeBool() ? static_cast<LONG>(std::clamp<long long>(nearWidth, INT_MIN, INT_MAX))
+                               : ConsumeDimension(in);
   h.biHeight = ConsumeDimension(in) * (in.ConsumeBool() ? -1 : 1);
   h.biPlanes = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegral<uint16_t>() : 1;
   constexpr WORD kDepths[] = {32, 24, 8, 4, 1, 0, 16};
