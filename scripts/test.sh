@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and passes the tests: the default build, the sanitizer build, the Windows build with its
-# tests under Wine, and a short run of every fuzz target (FUZZ_SECONDS each, 30 by default). Every suite runs even when an earlier one fails; the last
-# line sums them up, and the exit status is non-zero when anything failed.
+# tests under Wine, and a short run of every fuzz target (FUZZ_SECONDS each, 30 by default). Every
+# suite runs even when an earlier one fails; the last line sums them up, and the exit status is
+# non-zero when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
