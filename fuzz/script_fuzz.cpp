@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "host/parse_number.h"
 #include "host/script.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/parse_number.h"
 #include "host/script.h"
 
 namespace {
