@@ -49,8 +49,8 @@ std::vector<uint32_t> Pixels(HBITMAP bitmap, const BITMAP& info) {
   header.bmiHeader.biPlanes = 1;
   header.bmiHeader.biBitCount = 32;
   header.bmiHeader.biCompression = BI_RGB;
-  const int lines = GetDIBits(Canvas(), bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &header,
-                              DIB_RGB_COLORS);
+  const int lines =
+      GetDIBits(Canvas(), bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &header, DIB_RGB_COLORS);
   if (lines != info.bmHeight) fuzz::Fail(kTarget, "GetDIBits did not read every line of a bitmap");
   return pixels;
 }
@@ -105,8 +105,8 @@ BITMAPINFOHEADER ConsumeHeader(FuzzedDataProvider& in, int likelyWidth) {
   BITMAPINFOHEADER h{};
   h.biSize = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegral<uint32_t>() % 200 : sizeof h;
   const long long nearWidth = static_cast<long long>(likelyWidth) + in.ConsumeIntegralInRange<int>(-1, 1);
-  h.biWidth = in.ConsumeBool() ? static_cast<LONG>(std::clamp<long long>(nearWidth, INT_MIN, INT_MAX))
-                               : ConsumeDimension(in);
+  h.biWidth =
+      in.ConsumeBool() ? static_cast<LONG>(std::clamp<long long>(nearWidth, INT_MIN, INT_MAX)) : ConsumeDimension(in);
   h.biHeight = ConsumeDimension(in) * (in.ConsumeBool() ? -1 : 1);
   h.biPlanes = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegral<uint16_t>() : 1;
   constexpr WORD kDepths[] = {32, 24, 8, 4, 1, 0, 16};
@@ -149,8 +149,7 @@ HBITMAP ConsumeBitmap(FuzzedDataProvider& in) {
     case 1: {
       const UINT bits = in.ConsumeBool() ? 32 : 1;
       const UINT planes = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? 2 : 1;
-      if (w <= 0 || h <= 0 || w > 80 || h > 80 || !in.ConsumeBool())
-        return CreateBitmap(w, h, planes, bits, nullptr);
+      if (w <= 0 || h <= 0 || w > 80 || h > 80 || !in.ConsumeBool()) return CreateBitmap(w, h, planes, bits, nullptr);
       // 32-bit rows are whole pixels; monochrome rows are padded to 16 bits.
       const size_t stride = bits == 32 ? static_cast<size_t>(w) * 4 : (static_cast<size_t>(w) + 15) / 16 * 2;
       std::vector<uint8_t> pixels(stride * static_cast<size_t>(h));
@@ -191,7 +190,8 @@ void FuzzDibCalls(FuzzedDataProvider& in) {
     if (!bits) continue;  // no buffer that the header describes
     const int moved = get ? GetDIBits(Canvas(), bitmap, start, lines, bits, dib.info(), usage)
                           : SetDIBits(Canvas(), bitmap, start, lines, bits, dib.info(), usage);
-    const long long available = start < static_cast<UINT>(info.bmHeight) ? info.bmHeight - static_cast<long long>(start) : 0;
+    const long long available =
+        start < static_cast<UINT>(info.bmHeight) ? info.bmHeight - static_cast<long long>(start) : 0;
     if (moved < 0 || moved > static_cast<long long>(lines) || moved > available)
       fuzz::Fail(kTarget, "a DIB call moved more lines than asked for or than the bitmap has");
   }

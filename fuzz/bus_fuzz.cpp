@@ -363,9 +363,9 @@ void BusCall(FuzzedDataProvider& in, const Plugin& plugin) {
   const bool handshake = is(VEILPANE_CREATE_DLL_LINK);
   std::vector<char> record(VEILPANE_LOGIN_RECORD_SIZE);
   std::unique_ptr<CParamList> params = ConsumeParamList(in,
-                                                        handshake                        ? Addresses::kHandshake
+                                                        handshake                            ? Addresses::kHandshake
                                                         : is(VEILPANE_GLOBAL_GET_LOGIN_INFO) ? Addresses::kLoginRecord
-                                                                                         : Addresses::kNone,
+                                                                                             : Addresses::kNone,
                                                         record.data());
   std::unique_ptr<CallerBuffer> result;
   if (in.ConsumeBool()) result = std::make_unique<CallerBuffer>(VEILPANE_BUS_RESULT_SIZE, in.ConsumeBool());
@@ -491,8 +491,8 @@ void OperateDialog(FuzzedDataProvider& in) {
         entry = in.ConsumeBool() ? std::to_string(in.ConsumeIntegral<long>()) : in.ConsumeRandomLengthString(24);
       CParamList params(10);
       params.Add(entry.c_str());
-      host::Bus::DoDataTransfer(host::FrameModule::kName, VEILPANE_FRAME_CALL_KEYBOARD, &params, nullptr, 0,
-                                nullptr, 0);
+      host::Bus::DoDataTransfer(host::FrameModule::kName, VEILPANE_FRAME_CALL_KEYBOARD, &params, nullptr, 0, nullptr,
+                                0);
       break;
     }
     case 9: {

@@ -54,8 +54,8 @@ short ConsumeUnit(FuzzedDataProvider& in) {
 }
 
 LPCSTR ConsumeClass(FuzzedDataProvider& in, Template& t) {
-  static const char* const kNames[] = {"BUTTON", "Edit",  "static", "LISTBOX", "ScrollBar", "COMBOBOX", "#32770",
-                                       UPDOWN_CLASSA, WC_TABCONTROLA};
+  static const char* const kNames[] = {"BUTTON",   "Edit",   "static",      "LISTBOX",     "ScrollBar",
+                                       "COMBOBOX", "#32770", UPDOWN_CLASSA, WC_TABCONTROLA};
   switch (in.ConsumeIntegralInRange<int>(0, 5)) {
     case 0:
       return MAKEINTRESOURCEA(in.ConsumeIntegralInRange<WORD>(0x80, 0x85));
@@ -141,8 +141,8 @@ void Key(BYTE vk) {
 
 // One thing a user or the program does to the open dialog.
 void Operate(FuzzedDataProvider& in, HWND dialog) {
-  static const BYTE kKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,
-                               VK_HOME, VK_END,    VK_BACK,   VK_DELETE, VK_PRIOR, VK_NEXT, VK_F4, 'A', '1'};
+  static const BYTE kKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME,
+                               VK_END, VK_BACK,   VK_DELETE, VK_PRIOR, VK_NEXT, VK_F4,    'A',   '1'};
   switch (in.ConsumeIntegralInRange<int>(0, 9)) {
     case 0:
       Key(kKeys[in.ConsumeIntegralInRange<size_t>(0, sizeof kKeys - 1)]);

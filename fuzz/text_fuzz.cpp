@@ -75,15 +75,22 @@ bool UnchangedOutside(const Canvas& c, long long left, long long top, long long 
 // a family that is not installed, and arbitrary bytes.
 std::string ConsumeFace(FuzzedDataProvider& in) {
   static const char* const kFaces[] = {
-      "", "DejaVu Sans", "WenQuanYi Micro Hei", "\xCB\xCE\xCC\xE5", "\xBA\xDA\xCC\xE5", "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA",
-      "Arial", "No Such Face",
+      "",
+      "DejaVu Sans",
+      "WenQuanYi Micro Hei",
+      "\xCB\xCE\xCC\xE5",
+      "\xBA\xDA\xCC\xE5",
+      "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA",
+      "Arial",
+      "No Such Face",
   };
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) return in.ConsumeRandomLengthString(40);
   return kFaces[in.ConsumeIntegralInRange<size_t>(0, sizeof kFaces / sizeof kFaces[0] - 1)];
 }
 
 HFONT ConsumeFont(FuzzedDataProvider& in) {
-  const int height = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-40, 40) : in.ConsumeIntegralInRange<int>(-300, 300);
+  const int height =
+      in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(-40, 40) : in.ConsumeIntegralInRange<int>(-300, 300);
   const int width = in.ConsumeIntegralInRange<int>(0, 3) == 0 ? in.ConsumeIntegralInRange<int>(-50, 200) : 0;
   const int weight = in.ConsumeIntegralInRange<int>(0, 1000);
   const DWORD italic = in.ConsumeBool(), underline = in.ConsumeBool(), strike = in.ConsumeBool();
@@ -120,7 +127,7 @@ RECT ConsumeRect(FuzzedDataProvider& in) {
 
 UINT ConsumeFormat(FuzzedDataProvider& in) {
   if (in.ConsumeIntegralInRange<int>(0, 3) == 0) return in.ConsumeIntegral<UINT>();
-  constexpr UINT kFlags[] = {DT_CENTER,   DT_RIGHT,    DT_VCENTER,  DT_BOTTOM,       DT_WORDBREAK, DT_SINGLELINE,
+  constexpr UINT kFlags[] = {DT_CENTER,     DT_RIGHT,  DT_VCENTER,  DT_BOTTOM,   DT_WORDBREAK,    DT_SINGLELINE,
                              DT_EXPANDTABS, DT_NOCLIP, DT_CALCRECT, DT_NOPREFIX, DT_END_ELLIPSIS, DT_HIDEPREFIX};
   UINT format = 0;
   const uint32_t pick = in.ConsumeIntegral<uint32_t>();
@@ -164,7 +171,8 @@ void FuzzDrawText(FuzzedDataProvider& in, const Canvas& c, POINT origin) {
   }
   if (!(format & DT_NOCLIP) &&
       !UnchangedOutside(c, static_cast<long long>(given.left) + origin.x, static_cast<long long>(given.top) + origin.y,
-                        static_cast<long long>(given.right) + origin.x, static_cast<long long>(given.bottom) + origin.y))
+                        static_cast<long long>(given.right) + origin.x,
+                        static_cast<long long>(given.bottom) + origin.y))
     fuzz::Fail(kTarget, "DrawTextA drew outside its rectangle");
 }
 
