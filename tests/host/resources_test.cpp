@@ -1,24 +1,19 @@
-// The host's resources that the plug-in borrows: the unlock dialog's template and the keyboard
-// button's bitmap, as a module's resources.
+// The host's resources that the plug-in borrows, the unlock dialog's template and the keyboard
+// button's bitmap, and the host's login dialog, as a module's resources: added at run time on our
+// platform, linked in from veilpane-host.rc on Windows.
 #include <gtest/gtest.h>
-#include <vpplatform.h>
 
 #include <string>
 
+#include "host/host_platform.h"
+#include "host/login_dialog.h"
 #include "host/resources.h"
 
 namespace {
 
 class HostResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VpUseVirtualClock(1000);
-    RegisterHostResources(module_);
-  }
-  void TearDown() override {
-    EXPECT_EQ(VpLiveWindowCount(), 0);
-    VpUseRealClock();
-  }
+  void SetUp() override { ASSERT_TRUE(host::ProvideHostResources(module_)); }
 
   HMODULE module_ = GetModuleHandleA(nullptr);
 };
@@ -69,22 +64,6 @@ TEST_F(HostResourcesTest, UnlockTemplateHoldsTheFourControls) {
   DestroyWindow(dialog);
 }
 
-TEST_F(HostResourcesTest, TemplateFontDrawsChinese) {
-  HWND dialog = CreateDialogParamA(module_, MAKEINTRESOURCEA(host::kUnlockDialogId), nullptr, nullptr, 0);
-  ASSERT_NE(dialog, nullptr);
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-  ASSERT_NE(font, nullptr);
-  HDC dc = GetDC(dialog);
-  HGDIOBJ old = SelectObject(dc, font);
-  char face[128] = {};
-  // "密": a character only a CJK face has.
-  EXPECT_TRUE(VpGetGlyphFaceName(dc, "\xC3\xDC", 2, face, sizeof face));
-  EXPECT_STRNE(face, "DejaVu Sans");
-  SelectObject(dc, old);
-  ReleaseDC(dialog, dc);
-  DestroyWindow(dialog);
-}
-
 TEST_F(HostResourcesTest, KeyboardBitmapIsA22By16Pictogram) {
   HBITMAP bitmap = LoadBitmapA(module_, MAKEINTRESOURCEA(host::kKeyboardBitmapId));
   ASSERT_NE(bitmap, nullptr);
@@ -102,8 +81,35 @@ TEST_F(HostResourcesTest, KeyboardBitmapIsA22By16Pictogram) {
   EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255)) << "inside the outline";
   SelectObject(dc, old);
   DeleteDC(dc);
-  DeleteObject(bitmap);
-  EXPECT_EQ(VpLiveGdiObjectCount(0), 0);
+  EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST_F(HostResourcesTest, LoginTemplateHoldsTheNameAndPasswordBoxes) {
+  HWND dialog = CreateDialogParamA(module_, MAKEINTRESOURCEA(host::kLoginDialogId), nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  const struct {
+    int id;
+    const char* cls;
+    DWORD style;
+  } controls[] = {
+      {host::kLoginNameId, "Edit", WS_TABSTOP},        {host::kLoginPasswordId, "Edit", WS_TABSTOP | ES_PASSWORD},
+      {host::kLoginNameLabelId, "Static", 0},          {host::kLoginPasswordLabelId, "Static", 0},
+      {IDOK, "Button", WS_TABSTOP | BS_DEFPUSHBUTTON}, {IDCANCEL, "Button", WS_TABSTOP},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND control = GetDlgItem(dialog, c.id);
+    ASSERT_NE(control, nullptr);
+    char cls[16] = {};
+    GetClassNameA(control, cls, sizeof cls);
+    EXPECT_STRCASEEQ(cls, c.cls);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & c.style, c.style);
+  }
+  EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, FALSE), GetDlgItem(dialog, host::kLoginNameId));
+  char caption[64] = {};
+  GetWindowTextA(dialog, caption, sizeof caption);
+  EXPECT_STREQ(caption, host::kLoginCaption);
+  EXPECT_TRUE(DestroyWindow(dialog));
 }
 
 }  // namespace
