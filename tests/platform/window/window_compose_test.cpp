@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_fixture.h"
+
 namespace {
 
 constexpr int kScreenWidth = 320;
@@ -282,12 +284,11 @@ class RandomWindows {
   std::ostringstream log_;
 };
 
-class ComposeDamageTest : public ::testing::TestWithParam<unsigned> {
+class ComposeDamageTest : public platform_test::ScreenTest, public ::testing::WithParamInterface<unsigned> {
  protected:
   void SetUp() override {
-    VpUseVirtualClock(1000);
+    ScreenTest::SetUp();
     VpSetInputThread(GetCurrentThreadId());
-    ShowCursor(FALSE);
     ASSERT_TRUE(VpSetScreenSize(kScreenWidth, kScreenHeight));
     WNDCLASSA wc{};
     wc.lpfnWndProc = PaintingProc;
@@ -296,12 +297,8 @@ class ComposeDamageTest : public ::testing::TestWithParam<unsigned> {
   }
 
   void TearDown() override {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    EXPECT_EQ(VpLiveWindowCount(), 0);
+    ScreenTest::TearDown();
     EXPECT_TRUE(UnregisterClassA(kClass, nullptr));
-    ShowCursor(TRUE);
-    VpUseRealClock();
   }
 
   static void WritePicture(const std::vector<uint32_t>& pixels, const std::string& tag) {
