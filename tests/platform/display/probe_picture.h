@@ -24,9 +24,16 @@ constexpr Band kBands[] = {
 constexpr RECT kTarget{40, 120, 200, 200};
 constexpr COLORREF kTargetColour = RGB(20, 170, 60);
 
-// The colour the screen shows at (x, y).
-inline COLORREF ColourAt(int x, int y) {
-  if (x >= kTarget.left && x < kTarget.right && y >= kTarget.top && y < kTarget.bottom) return kTargetColour;
+// Each character the child gets marks a square of it, in a row along its top from the left.
+constexpr int kMark = 8;
+constexpr COLORREF kMarkColour = RGB(250, 250, 250);
+
+// The colour the screen shows at (x, y) once the child has got that many characters.
+inline COLORREF ColourAt(int x, int y, int characters = 0) {
+  if (x >= kTarget.left && x < kTarget.right && y >= kTarget.top && y < kTarget.bottom) {
+    const bool marked = x < kTarget.left + characters * kMark && y < kTarget.top + kMark;
+    return marked ? kMarkColour : kTargetColour;
+  }
   for (const Band& b : kBands)
     if (x >= b.rect.left && x < b.rect.right && y >= b.rect.top && y < b.rect.bottom) return b.colour;
   return CLR_INVALID;

@@ -3,7 +3,7 @@
 //   ready               the windows exist and the loop runs
 //   down X Y            WM_LBUTTONDOWN at client coordinates X, Y
 //   key 0xNN            WM_KEYDOWN or WM_SYSKEYDOWN with virtual key NN
-//   char 0xNN           WM_CHAR with byte NN
+//   char 0xNN           WM_CHAR with byte NN (each one also marks a square of the child)
 //   quit                the message loop ended (the window was closed)
 // Usage: sdl_probe TITLE. Exit code 3 when no display is available.
 #include <cstdio>
@@ -30,6 +30,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+int g_characters = 0;  // the child's marks
+
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
@@ -40,6 +42,10 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HBRUSH brush = CreateSolidBrush(probe::kTargetColour);
       FillRect(dc, &client, brush);
       DeleteObject(brush);
+      HBRUSH mark = CreateSolidBrush(probe::kMarkColour);
+      const RECT marks{0, 0, g_characters * probe::kMark, probe::kMark};
+      FillRect(dc, &marks, mark);
+      DeleteObject(mark);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -53,10 +59,14 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       std::printf("key 0x%02X\n", static_cast<unsigned>(wParam & 0xFF));
       std::fflush(stdout);
       return 0;
-    case WM_CHAR:
+    case WM_CHAR: {
       std::printf("char 0x%02X\n", static_cast<unsigned>(wParam & 0xFF));
       std::fflush(stdout);
+      const RECT mark{g_characters * probe::kMark, 0, (g_characters + 1) * probe::kMark, probe::kMark};
+      ++g_characters;
+      InvalidateRect(hwnd, &mark, FALSE);
       return 0;
+    }
     default:
       return DefWindowProcA(hwnd, msg, wParam, lParam);
   }

@@ -85,6 +85,18 @@ std::vector<std::string> LinesOf(const std::string& path, const std::string& pre
 
 std::vector<std::string> CharLines(const std::string& path) { return LinesOf(path, "char "); }
 
+// The pixels of the window at g that differ from the probe's picture after that many characters.
+int Mismatches(const Screenshot& shot, const Geometry& g, int characters = 0) {
+  int wrong = 0;
+  for (int y = 0; y < probe::kHeight; ++y)
+    for (int x = 0; x < probe::kWidth; ++x) {
+      if (g.x + x >= shot.width || g.y + y >= shot.height ||
+          shot.At(g.x + x, g.y + y) != probe::ColourAt(x, y, characters))
+        ++wrong;
+    }
+  return wrong;
+}
+
 bool Contains(const std::vector<std::string>& lines, const std::string& wanted) {
   for (const std::string& l : lines)
     if (l == wanted) return true;
@@ -102,19 +114,10 @@ TEST_F(SdlWindowTest, WindowShowsTheScreenAndTakesClicksAndTyping) {
   ASSERT_EQ(g.height, probe::kHeight);
 
   // The picture, pixel for pixel (the probe hides the screen's cursor).
-  auto mismatches = [&](const Screenshot& shot) {
-    int wrong = 0;
-    for (int y = 0; y < probe::kHeight; ++y)
-      for (int x = 0; x < probe::kWidth; ++x) {
-        if (g.x + x >= shot.width || g.y + y >= shot.height || shot.At(g.x + x, g.y + y) != probe::ColourAt(x, y))
-          ++wrong;
-      }
-    return wrong;
-  };
   Screenshot shot;
-  const bool shown = WaitUntil([&] { return x_->Shoot(shot) && mismatches(shot) == 0; });
+  const bool shown = WaitUntil([&] { return x_->Shoot(shot) && Mismatches(shot, g) == 0; });
   if (!shown) shot.WritePng(TempPath("actual_screen.png"));
-  ASSERT_TRUE(shown) << mismatches(shot) << " pixels differ; the X screen is in " << TempPath("actual_screen.png");
+  ASSERT_TRUE(shown) << Mismatches(shot, g) << " pixels differ; the X screen is in " << TempPath("actual_screen.png");
 
   // A click inside the child reaches it in its client coordinates.
   const int cx = 90, cy = 170;
@@ -138,6 +141,40 @@ TEST_F(SdlWindowTest, WindowShowsTheScreenAndTakesClicksAndTyping) {
   typed.pop_back();
   EXPECT_EQ(typed, expected);
 }
+
+// Each way of showing the screen shows the picture, then each change to it, which is all the
+// window gets of the next frames: the window's own surface (no renderer asked for), or the
+// renderer that SDL's hint asks for.
+class SdlPresentTest : public SdlWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SdlPresentTest, WindowShowsThePictureAndEachChangeToIt) {
+  const std::string title = "veilpane-probe-" + std::to_string(getpid()) + "-present";
+  const std::string report = TempPath("probe_present.txt");
+  if (*GetParam()) setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  Process probe = Start({SDL_PROBE_PATH, title}, report);
+  unsetenv("SDL_RENDER_DRIVER");
+  const unsigned long window = x_->FindWindow(title);
+  ASSERT_NE(window, 0u) << ReadFile(report);
+  const Geometry g = x_->GeometryOf(window);
+  Screenshot shot;
+  for (const int typed : {0, 1, 3}) {
+    if (typed > 0) {
+      x_->Xdotool("windowfocus " + std::to_string(window));
+      x_->Xdotool(std::string("type --delay 20 '") + (typed == 1 ? "a" : "bc") + "'");
+    }
+    const bool shown = WaitUntil([&] { return x_->Shoot(shot) && Mismatches(shot, g, typed) == 0; });
+    const std::string picture = TempPath(std::string("present_") + (*GetParam() ? GetParam() : "surface") + ".png");
+    if (!shown) shot.WritePng(picture);
+    ASSERT_TRUE(shown) << Mismatches(shot, g, typed) << " pixels differ after " << typed
+                       << " characters; the X screen is in " << picture << "\n"
+                       << ReadFile(report);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SdlPresentTest, ::testing::Values("", "software"),
+                         [](const ::testing::TestParamInfo<const char*>& way) {
+                           return std::string(*way.param ? "Renderer_" : "WindowSurface") + way.param;
+                         });
 
 TEST_F(SdlWindowTest, KeysArriveWithTheirVirtualKeyCodes) {
   const std::string title = "veilpane-probe-" + std::to_string(getpid()) + "-keys";
