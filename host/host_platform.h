@@ -19,7 +19,7 @@ inline constexpr bool kOwnPlatform = true;
 // Why LoadLibraryA(path) failed with code: "file not found" when there is no such file.
 std::string LoaderErrorText(DWORD code, const std::string& path);
 
-// The plug-in that the host loads when none is named: libveilpane.so in the lib/ beside the
+// The plug-in that the host loads when none is named: lib/veilpane/libveilpane.so beside the
 // host's bin/ on Linux, veilpane.dll beside veilpane-host.exe on Windows.
 std::string DefaultPluginPath();
 

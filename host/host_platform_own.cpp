@@ -11,10 +11,11 @@ std::string DefaultPluginPath() {
   char exe[MAX_PATH * 4] = {};
   const DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
   std::string path(exe, n < sizeof exe ? n : 0);
-  // <prefix>/bin/veilpane-host -> <prefix>/lib/libveilpane.so
+  // <prefix>/bin/veilpane-host -> <prefix>/lib/veilpane/libveilpane.so, in the build tree as
+  // installed
   const size_t slash = path.rfind('/');
   path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  return path + "/../lib/libveilpane.so";
+  return path + "/" VEILPANE_PLUGIN_FROM_BIN;
 }
 
 bool ProvideHostResources(HINSTANCE hInstance) { return RegisterHostResources(hInstance); }

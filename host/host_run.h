@@ -14,7 +14,7 @@ namespace host {
 enum class DisplayChoice { kAuto, kHeadless, kSdl };
 
 struct HostOptions {
-  std::string pluginPath;          // empty: the built libveilpane.so
+  std::string pluginPath;          // empty: the default plug-in (DefaultPluginPath)
   std::string timeout = "300000";  // decimal milliseconds for "_Initialize"
   bool trace = false;
   std::string scriptPath;                        // empty: real time until Ctrl+C (or the window is closed)

@@ -18,7 +18,7 @@ constexpr char kUsage[] =
     "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--display headless|sdl]\n"
     "                     [--script FILE [--start-tick N] | --demo [--out DIR]]\n"
     "                     [--operator NAME] [--password-stdin] [--gallery]\n"
-    "  --plugin PATH    the plug-in to load (default: libveilpane.so in the lib/ beside bin/;\n"
+    "  --plugin PATH    the plug-in to load (default: lib/veilpane/libveilpane.so beside bin/;\n"
     "                   on Windows veilpane.dll beside the program)\n"
     "  --timeout-ms N   idle milliseconds before the console is locked (default 300000)\n"
     "  --trace          print each call the bus delivers (host modules and plug-in)\n"

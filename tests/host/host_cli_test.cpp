@@ -176,8 +176,6 @@ TEST(HostCliTest, SnapshotWritesThePngOfTheScreen) {
 }
 
 TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
-  const std::string lib = std::string(VEILPANE_PLUGIN_PATH);
-  const std::string libDir = lib.substr(0, lib.rfind('/'));
   const std::string text = WriteFile("not-a-library.so", "just some text\n");
   const std::string unknownVerb = WriteFile("verb.vps", "wait 10\n\njump 3\n");
   const std::string badNumber = WriteFile("number.vps", "wait ten\n");
@@ -195,8 +193,8 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
   } cases[] = {
       {"--plugin /nonexistent/libnothing.so", 1, "/nonexistent/libnothing.so: no such file"},
       {"--plugin " + text, 1, "not a shared library"},
-      {"--plugin " + libDir + "/libvpmfc.so", 1, "does not export DoDataTransfer and SADoDataTransfer"},
-      {"--plugin " + libDir + "/librefusing_module.so", 1, "refused the handshake: not today"},
+      {"--plugin " VP_MFC_LIBRARY, 1, "does not export DoDataTransfer and SADoDataTransfer"},
+      {"--plugin " VP_REFUSING_MODULE, 1, "refused the handshake: not today"},
       {"--script " + unknownVerb, 1, "line 3: unknown verb 'jump'"},
       {"--script " + badNumber, 1, "line 1: wait bad number 'ten'"},
       {"--script " + badKey, 1, "line 1: key unknown key 'NOSUCHKEY'"},
