@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vpplatform.h>
 
+#include <ostream>
 #include <string>
 
 #include "controls/CxComboBox.h"
@@ -75,6 +76,8 @@ struct TypeCase {
   DWORD type;
   int takenChild;  // the child taken over: 0 none, 1 the first, 2 the second
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 class CxComboBoxTypeTest : public CxComboBoxTest, public ::testing::WithParamInterface<TypeCase> {};
 

@@ -5,9 +5,12 @@
 
 #include <afxwin.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "controls/CxEdit.h"
@@ -119,6 +122,32 @@ struct FilterCase {
 
 class CxEditFilter : public CxEditTest, public ::testing::WithParamInterface<FilterCase> {};
 
+// A text as part of a test's name: letters and digits stay, a point reads p, a minus m, anything
+// else _; an empty text reads Empty.
+std::string NamePart(const std::string& text) {
+  if (text.empty()) return "Empty";
+  std::string out;
+  for (unsigned char ch : text)
+    out += std::isalnum(ch) ? std::string(1, static_cast<char>(ch)) : ch == '.' ? "p" : ch == '-' ? "m" : "_";
+  return out;
+}
+
+std::string NamePart(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return NamePart(std::string(text));
+}
+
+// WholeMax100_12_Key3, DecimalMax100_123p45_Sel2to5_Key9, ...: the test's name and its printed
+// parameter.
+std::string Describe(const FilterCase& c) {
+  std::string name = std::string(c.bFloat ? "Decimal" : "Whole") + "Max" + NamePart(c.dMax) + "_" + NamePart(c.before);
+  if (c.start >= 0) name += "_Sel" + std::to_string(c.start) + (c.end >= 0 ? "to" + std::to_string(c.end) : "");
+  return name + "_Key" + NamePart(std::string(1, c.key));
+}
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << Describe(c); }
+std::string FilterName(const ::testing::TestParamInfo<FilterCase>& info) { return Describe(info.param); }
+
 TEST_P(CxEditFilter, TypedCharacterIsAcceptedOrDropped) {
   const FilterCase& c = GetParam();
   ASSERT_TRUE(edit_.SetRange(0.0, c.dMax));
@@ -140,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{TRUE, 100.0, "123.", -1, -1, '4', "123.4"},
         FilterCase{TRUE, 100.0, "123.4567", -1, -1, '8', "123.45678"},
         FilterCase{TRUE, 100.0, "12.5", 0, -1, '9', "912.5"}, FilterCase{TRUE, 100.0, "123.5", 1, -1, '9', "123.5"},
-        FilterCase{TRUE, 100.0, ".5", 0, -1, '1', "1.5"}));
+        FilterCase{TRUE, 100.0, ".5", 0, -1, '1', "1.5"}),
+    FilterName);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CxEditFilter,
@@ -159,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A selection across the point takes the digit in its place; a caret just before the point
         // of a full number does not, one just after it does.
         FilterCase{TRUE, 100.0, "123.45", 2, 5, '9', "1295"}, FilterCase{TRUE, 100.0, "123.5", 3, -1, '9', "123.5"},
-        FilterCase{TRUE, 100.0, "123.5", 4, -1, '9', "123.95"}));
+        FilterCase{TRUE, 100.0, "123.5", 4, -1, '9', "123.95"}),
+    FilterName);
 
 TEST_F(CxEditTest, DroppedDecimalDigitRestoresTheLastKeyDownsTextAndSelection) {
   ASSERT_TRUE(edit_.SetRange(0.0, 100.0));
@@ -239,6 +270,17 @@ struct StepCase {
 
 class CxEditStepping : public CxEditTest, public ::testing::WithParamInterface<StepCase> {};
 
+// Whole0to10By1_9_Up, Decimal0to2By0p5_0p3_Down, ...: the test's name and its printed parameter.
+std::string Describe(const StepCase& c) {
+  return std::string(c.bFloat ? "Decimal" : "Whole") + NamePart(c.dMin) + "to" + NamePart(c.dMax) + "By" +
+         NamePart(c.dStep) + "_" + NamePart(c.before) +
+         (c.direction > 0   ? "_Up"
+          : c.direction < 0 ? "_Down"
+                            : "_Zero");
+}
+void PrintTo(const StepCase& c, std::ostream* os) { *os << Describe(c); }
+std::string StepName(const ::testing::TestParamInfo<StepCase>& info) { return Describe(info.param); }
+
 TEST_P(CxEditStepping, NotificationFromTheCompanionRewritesTheNumber) {
   const StepCase& c = GetParam();
   CxSpinButtonCtrl* pSpin = edit_.CreateSpin(101);
@@ -265,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{FALSE, 0, 10, 1, "3x", 1, "4"}, StepCase{FALSE, 0, 10, 2.5, "3", 1, "5"},
                       StepCase{FALSE, 0, 10, 2.5, "8", 1, "8"}, StepCase{TRUE, 0, 2, 0.5, "1.5", 1, "2.00"},
                       StepCase{TRUE, 0, 2, 0.5, "2", 1, "2.00"}, StepCase{TRUE, 0, 2, 0.5, "0.3", -1, "0.30"},
-                      StepCase{TRUE, 0, 2, 0.5, "abc", 1, "0.50"}));
+                      StepCase{TRUE, 0, 2, 0.5, "abc", 1, "0.50"}),
+    StepName);
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, CxEditStepping,
                          ::testing::Values(
@@ -277,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, CxEditStepping,
                              // Whole numbers stay within 32 bits: an overlong number reads as the largest int, and a
                              // step past it is blocked.
                              StepCase{FALSE, -1e12, 1e12, 1, "99999999999", 1, "2147483647"},
-                             StepCase{FALSE, -1e12, 1e12, 1, "-2147483648", -1, "-2147483648"}));
+                             StepCase{FALSE, -1e12, 1e12, 1, "-2147483648", -1, "-2147483648"}),
+                         StepName);
 
 TEST_F(CxEditTest, NotificationsFromAnotherWindowOrWithoutCompanionAreNotSteps) {
   ASSERT_TRUE(edit_.SetRange(0.0, 10.0));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,8 @@ struct LayoutCase {
   int tabs;  // 100 pixels wide each: three need two rows
   CRect expected;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class CxTabCtrlLayoutTest : public CxTabCtrlTest, public ::testing::WithParamInterface<LayoutCase> {};
 

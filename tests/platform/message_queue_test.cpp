@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform_test_support.h"
@@ -162,10 +164,12 @@ TEST_P(PeekRemove, NoRemoveLeavesTheMessageRemoveTakesIt) {
   }
 }
 
-std::string SourceName(const ::testing::TestParamInfo<Source>& info) {
+const char* NameOf(Source source) {
   static const char* const kNames[] = {"Posted", "Quit", "Input", "Timer"};
-  return kNames[static_cast<int>(info.param)];
+  return kNames[static_cast<int>(source)];
 }
+void PrintTo(Source source, std::ostream* os) { *os << NameOf(source); }
+std::string SourceName(const ::testing::TestParamInfo<Source>& info) { return NameOf(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Sources, PeekRemove,
                          ::testing::Values(Source::kPosted, Source::kQuit, Source::kInput, Source::kTimer), SourceName);
