@@ -14,6 +14,7 @@
 
 #include "host/bus.h"
 #include "platform/mfcwnd/mfcwnd_fixture.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class FrameModuleTest : public mfcwnd_test::MfcTest {
 
   // Writes the screen beside the test log when a pixel expectation fails.
   static void SaveScreen(const char* name) {
-    const std::string path = ::testing::TempDir() + "/" + name + ".png";
+    const std::string path = testing_support::TestOutputPath(std::string(name) + ".png");
     VpWriteScreenPng(path.c_str());
     ADD_FAILURE() << "screen written to " << path;
   }

@@ -17,6 +17,7 @@
 #include "controls/CxSpinButtonCtrl.h"
 #include "controls/kit_fixture.h"
 #include "host/gallery.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -113,10 +114,7 @@ struct Outcome {
 };
 
 // A file of the running test's own, so that tests running side by side do not share one.
-std::string OutputPath(const std::string& name) {
-  return ::testing::TempDir() + "/gallery_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-         name;
-}
+std::string OutputPath(const std::string& name) { return testing_support::TestOutputPath(name); }
 
 Outcome RunGalleryBinary(const std::string& script) {
   const std::string scriptPath = OutputPath("script.vps"), err = OutputPath("stderr");

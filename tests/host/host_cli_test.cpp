@@ -18,6 +18,7 @@
 
 #include "host/parse_number.h"
 #include "host/script.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
-}
+std::string TempPath(const std::string& name) { return testing_support::TestOutputPath(name); }
 
 std::string WriteFile(const std::string& name, const std::string& content) {
   const std::string path = TempPath(name);

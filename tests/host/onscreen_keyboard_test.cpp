@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_output.h"
+
 namespace {
 
 constexpr WORD kEditId = 1101, kLabelId = 1104;
@@ -165,7 +167,7 @@ class OnScreenKeyboardTest : public ::testing::Test {
   }
 
   void SaveScreen(const char* name) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = testing_support::TestOutputPath(name);
     if (VpWriteScreenPng(path.c_str())) std::printf("screen: %s\n", path.c_str());
   }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/test_output.h"
+
 namespace {
 
 const DLGITEMTEMPLATEA kItems[] = {
@@ -60,7 +62,7 @@ TEST(DialogLookTest, EveryControlInItsLooksToAPicture) {
   SendDlgItemMessageA(dialog, 18, EM_SETSEL, 0, 2);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  const std::string path = ::testing::TempDir() + "dialog_controls.png";
+  const std::string path = testing_support::TestOutputPath("png");
   ASSERT_TRUE(VpWriteScreenPng(path.c_str()));
   std::printf("picture written to %s\n", path.c_str());
   // The picture is for the eye; what the test holds to is that every control is there and drawn.

@@ -19,6 +19,7 @@
 
 #include "platform/display/probe_picture.h"
 #include "support/xvfb_session.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -116,8 +117,9 @@ TEST_F(SdlWindowTest, WindowShowsTheScreenAndTakesClicksAndTyping) {
   // The picture, pixel for pixel (the probe hides the screen's cursor).
   Screenshot shot;
   const bool shown = WaitUntil([&] { return x_->Shoot(shot) && Mismatches(shot, g) == 0; });
-  if (!shown) shot.WritePng(TempPath("actual_screen.png"));
-  ASSERT_TRUE(shown) << Mismatches(shot, g) << " pixels differ; the X screen is in " << TempPath("actual_screen.png");
+  if (!shown) shot.WritePng(testing_support::TestOutputPath("png"));
+  ASSERT_TRUE(shown) << Mismatches(shot, g) << " pixels differ; the X screen is in "
+                     << testing_support::TestOutputPath("png");
 
   // A click inside the child reaches it in its client coordinates.
   const int cx = 90, cy = 170;

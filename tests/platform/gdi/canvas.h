@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/test_output.h"
+
 class Canvas {
  public:
   Canvas(int width, int height, COLORREF fill = 0xFFFFFF, int bitsPixel = 32) {
@@ -52,8 +54,7 @@ class Canvas {
   void Save() {
     if (saved_) return;
     saved_ = true;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = ::testing::TempDir() + info->test_suite_name() + "." + info->name() + ".png";
+    const std::string path = testing_support::TestOutputPath("png");
     if (VpWriteBitmapPng(bitmap_, path.c_str())) std::printf("picture written to %s\n", path.c_str());
   }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "canvas.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ TEST(GdiObjectsTest, BitmapFromBmpBytes) {
 
 TEST(GdiObjectsTest, PngOfABitmap) {
   Canvas canvas(3, 2, 0x00FF8040);
-  const std::string path = ::testing::TempDir() + "gdi_png_test.png";
+  const std::string path = testing_support::TestOutputPath("png");
   ASSERT_TRUE(VpWriteDcPng(canvas.dc(), path.c_str()));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);

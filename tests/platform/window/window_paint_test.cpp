@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "window_fixture.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(WindowTest, WindowDcDrawsOnlyOnTheVisiblePartOfItsWindow) {
   EXPECT_EQ(ScreenAt(5, 5), kYellow);
   EXPECT_EQ(ScreenAt(30, 30), kGreen);
   (void)sibling;
-  const std::string path = ::testing::TempDir() + "window_paint_screen.png";
+  const std::string path = testing_support::TestOutputPath("screen.png");
   EXPECT_TRUE(VpWriteScreenPng(path.c_str()));
 }
 

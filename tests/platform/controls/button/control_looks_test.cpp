@@ -1,6 +1,7 @@
 // Every look of the button and static controls on one screen, written to a PNG in the test
 // output directory to be looked at; only font-independent pixels are asserted.
 #include "button_control_fixture.h"
+#include "support/test_output.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ TEST_F(ControlLooksTest, EveryLookOnOneScreen) {
   for (HWND focus : {w[kBoxFocused], w[kFocused]}) {
     SetFocus(focus);
     Pump();
-    const std::string path =
-        ::testing::TempDir() + "button_static_looks" + (focus == w[kFocused] ? "" : "_box_focus") + ".png";
+    const std::string path = testing_support::TestOutputPath(focus == w[kFocused] ? "png" : "box_focus.png");
     ASSERT_TRUE(VpWriteScreenPng(path.c_str()));
     std::printf("looks written to %s\n", path.c_str());
   }

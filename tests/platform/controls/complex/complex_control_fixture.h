@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/screen_fixture.h"
+#include "support/test_output.h"
 
 using Log = std::vector<std::string>;
 
@@ -75,7 +76,7 @@ class ComplexControlTest : public platform_test::ScreenTest {
 
   void Snapshot(const char* name) {
     Pump();
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = testing_support::TestOutputPath(name);
     EXPECT_TRUE(VpWriteScreenPng(path.c_str()));
     std::printf("snapshot: %s\n", path.c_str());
   }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "support/test_output.h"
+
 namespace {
 
 constexpr char kChinese[] = "\xD6\xD0\xCE\xC4 GBK";  // "Chinese writing" and a Latin word
@@ -143,7 +145,7 @@ TEST_F(EditPaintTest, Snapshot) {
   SetFocus(edits[1]);
   SendMessageA(edits[1], EM_SETSEL, 8, 12);
   Pump();
-  const std::string path = ::testing::TempDir() + "edit_snapshot.png";
+  const std::string path = testing_support::TestOutputPath("png");
   ASSERT_TRUE(VpWriteScreenPng(path.c_str()));
   std::printf("snapshot: %s\n", path.c_str());
   for (HWND e : edits) DestroyWindow(e);
