@@ -165,7 +165,7 @@ TEST_P(SdlPresentTest, WindowShowsThePictureAndEachChangeToIt) {
       x_->Xdotool(std::string("type --delay 20 '") + (typed == 1 ? "a" : "bc") + "'");
     }
     const bool shown = WaitUntil([&] { return x_->Shoot(shot) && Mismatches(shot, g, typed) == 0; });
-    const std::string picture = TempPath(std::string("present_") + (*GetParam() ? GetParam() : "surface") + ".png");
+    const std::string picture = testing_support::TestOutputPath("png");
     if (!shown) shot.WritePng(picture);
     ASSERT_TRUE(shown) << Mismatches(shot, g, typed) << " pixels differ after " << typed
                        << " characters; the X screen is in " << picture << "\n"
