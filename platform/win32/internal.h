@@ -1,9 +1,28 @@
 // Links between the platform's areas that are not part of the API.
 #pragma once
 
+#include <mutex>
+
 #include "windows.h"
 
 namespace vp {
+
+// The platform lock: one recursive lock for the window manager and the GDI handle table, which
+// know it as wm::Lock() and gdi::Lock(). The two areas share it because each reads the other's
+// state under its lock (a window DC draws under GDI and asks the window manager for the window's
+// visible region; InvalidateRgn reads a GDI region under the window manager): with a lock each,
+// two threads took them in opposite orders and deadlocked.
+//
+// The order of the platform's locks:
+// 1. the loader's lock (LoadLibraryA, FreeLibrary: a DLL's entry may create windows and draw);
+// 2. the platform lock;
+// 3. the leaf locks, in this order where they nest: the queue registry's, a thread queue's, the
+//    timers', the hooks', the clipboard's, the input state's, global memory's, the resource
+//    table's, the console's, a kernel mutex's own. A leaf lock is held for a few statements and
+//    is never held while a lock before it is taken.
+// The platform lock is never held while a window, hook or timer procedure runs, nor while the
+// thread waits for another thread or for input.
+std::recursive_mutex& PlatformLock();
 
 // Wakes every thread that waits in GetMessageA, so it looks at its queue and timers again (the
 // clock moved, or input arrived).

@@ -173,8 +173,9 @@ struct DcObject : Object {
   } clipCache;
 };
 
-// Every GDI entry point holds this lock.
-std::recursive_mutex& Lock();
+// Every GDI entry point holds this lock: the platform lock, shared with the window manager
+// (internal.h gives the order of the platform's locks).
+inline std::recursive_mutex& Lock() { return PlatformLock(); }
 
 // The handle table. Insert takes ownership and returns the new handle; Lookup yields null for a
 // bad or deleted handle, or one of another kind.

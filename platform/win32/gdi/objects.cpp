@@ -112,11 +112,6 @@ LOGFONTA StockLogFont(LONG height, LONG weight, BYTE charset, BYTE pitch, const 
 
 }  // namespace
 
-std::recursive_mutex& Lock() {
-  static std::recursive_mutex* lock = new std::recursive_mutex;
-  return *lock;
-}
-
 HGDIOBJ Insert(std::unique_ptr<Object> object) {
   Table& t = State();
   size_t index;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "internal.h"
 #include "vpplatform.h"
 
 namespace {
@@ -117,3 +118,12 @@ LONG WINAPI VpLiveKernelObjectCount(void) {
 }
 
 }  // extern "C"
+
+namespace vp {
+
+std::recursive_mutex& PlatformLock() {
+  static std::recursive_mutex* lock = new std::recursive_mutex;  // never destroyed: threads may outlive exit
+  return *lock;
+}
+
+}  // namespace vp

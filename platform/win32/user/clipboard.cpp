@@ -93,8 +93,12 @@ BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
 
 HWND WINAPI GetClipboardOwner(void) {
   Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> guard(c.lock);
-  return c.owner && IsWindow(c.owner) ? c.owner : nullptr;
+  HWND owner = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(c.lock);
+    owner = c.owner;
+  }
+  return owner && IsWindow(owner) ? owner : nullptr;  // the window manager's lock comes first
 }
 
 }  // extern "C"

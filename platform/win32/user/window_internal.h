@@ -73,8 +73,9 @@ struct Window {
   bool Topmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
 };
 
-// The lock of the window tree. Never held while a window procedure runs.
-std::recursive_mutex& Lock();
+// The lock of the window tree: the platform lock, shared with GDI (internal.h gives the order of
+// the platform's locks). Never held while a window procedure runs.
+inline std::recursive_mutex& Lock() { return PlatformLock(); }
 
 Window* Find(HWND hwnd);            // null for bad or destroyed handles
 Window* FindLive(HWND hwnd);        // also null while the window is being destroyed

@@ -23,11 +23,6 @@ RECT Offset(RECT r, POINT by) { return RECT{r.left + by.x, r.top + by.y, r.right
 
 }  // namespace
 
-std::recursive_mutex& Lock() {
-  static std::recursive_mutex* lock = new std::recursive_mutex;
-  return *lock;
-}
-
 HWND NewHandle(std::unique_ptr<Window> w) {
   Registry& r = State();
   const uintptr_t value = r.next;
