@@ -60,8 +60,8 @@ bool RaceFinishes(Action a, Action b, int rounds) {
     shared->changed.notify_all();
   };
   std::thread owner([shared, b, rounds, finish] {
-    HWND hwnd = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60, nullptr, nullptr, nullptr, nullptr);
     {
       std::lock_guard<std::mutex> guard(shared->lock);
       shared->window = hwnd;

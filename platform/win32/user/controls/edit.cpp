@@ -48,6 +48,7 @@ void ChangeStyle(HWND hwnd, DWORD set, DWORD clear) {
 // The text changed its look (font, password characters, size): lay out and place it anew.
 void Relayout(HWND hwnd, Edit& e, bool repaint) {
   e.layoutValid = false;
+  e.ForgetWidths();
   ScrollToCaret(e);
   if (GetFocus() == hwnd) ShowCaretHere(e);
   if (repaint) Repaint(hwnd);
@@ -90,7 +91,10 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
   e->hwnd = hwnd;
   SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(e));
   if (!cs) return DefWindowProcA(hwnd, WM_NCCREATE, 0, lParam);
-  if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e->text.Assign(cs->lpszName, std::strlen(cs->lpszName));
+  if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+    EditMeasure measure(*e);
+    e->text.Assign(cs->lpszName, std::strlen(cs->lpszName), measure);
+  }
   CREATESTRUCTA nameless = *cs;
   nameless.lpszName = nullptr;
   return DefWindowProcA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&nameless));

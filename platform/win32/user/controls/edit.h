@@ -3,14 +3,16 @@
 // the API.
 #pragma once
 
-#include <vector>
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 #include "user/controls/control_support.h"
 #include "user/controls/edit_text.h"
 
 namespace vp::wm::controls {
 
-constexpr size_t kDefaultEditLimit = 30000;
+constexpr size_t kDefaultEditLimit = 32767;  // until EM_LIMITTEXT, as documented
 constexpr size_t kMaxEditLimit = 0x7FFFFFFE;
 constexpr int kEditMargin = 1;  // pixels between the client edge and the text, left and right
 
@@ -27,11 +29,20 @@ struct Edit {
   bool tracking = false;          // selecting with the mouse, under capture
   unsigned char pendingLead = 0;  // a lead byte that waits for its trail byte
 
-  // The layout of the shown text (the password characters for a password).
+  // The widths in `text` are those of the shown characters (the password character for a
+  // password) in the current font; the widths measured so far, by character.
   bool layoutValid = false;
-  std::vector<size_t> bounds;  // byte offset of every character boundary, 0 and the end included
-  std::vector<int> xs;         // x of each boundary from the start of the text
   int lineHeight = 0;
+  int singleWidths[256];
+  std::unordered_map<unsigned, int> pairWidths;  // by lead byte * 256 + trail byte
+  int maskWidth = -1;
+
+  Edit() { ForgetWidths(); }
+  void ForgetWidths() {
+    std::fill(std::begin(singleWidths), std::end(singleWidths), -1);
+    pairWidths.clear();
+    maskWidth = -1;
+  }
 
   size_t SelStart() const { return anchor < caret ? anchor : caret; }
   size_t SelEnd() const { return anchor < caret ? caret : anchor; }
@@ -41,14 +52,38 @@ Edit* EditOf(HWND hwnd);
 DWORD EditStyle(HWND hwnd);
 bool IsPassword(HWND hwnd);
 
+// Measures characters with the edit's font, each new character once: a DC is opened only for a
+// character not measured before (edit_view.cpp).
+class EditMeasure final : public CharMeasure {
+ public:
+  explicit EditMeasure(Edit& e);
+  ~EditMeasure();
+  EditMeasure(const EditMeasure&) = delete;
+  EditMeasure& operator=(const EditMeasure&) = delete;
+
+  int Width(const char* s, size_t n) override;
+  int LineHeight();
+
+ private:
+  HDC Dc();
+  int Measure(const char* s, size_t n);
+
+  Edit& e_;
+  bool password_;
+  bool opened_ = false;
+  HDC dc_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
+};
+
 // Geometry and painting (edit_view.cpp).
 void EnsureLayout(Edit& e);
 RECT FormatRect(HWND hwnd, const Edit& e);
-int XOfPos(Edit& e, size_t pos);                // client x of a position
-size_t PosFromX(Edit& e, int x);                // the boundary nearest to a client x
-int WidthOf(Edit& e, const char* s, size_t n);  // of text as it would be shown
-bool ScrollToCaret(Edit& e);                    // true when the text scrolled
-void PlaceCaret(Edit& e);                       // moves the caret, when the edit has it
+int XOfPos(Edit& e, size_t pos);  // client x of a position
+size_t PosFromX(Edit& e, int x);  // the boundary nearest to a client x
+// The longest prefix of s[0, n) made of whole characters that is at most `room` pixels wide.
+size_t FittingPrefix(Edit& e, const char* s, size_t n, int room);
+bool ScrollToCaret(Edit& e);  // true when the text scrolled
+void PlaceCaret(Edit& e);     // moves the caret, when the edit has it
 void PaintEdit(Edit& e, HDC dc);
 
 // Changes and selection (edit_change.cpp). Each may notify the parent, which may destroy the

@@ -14,7 +14,6 @@ namespace {
 void ShowChange(HWND hwnd) {
   Edit* e = EditOf(hwnd);
   if (!e) return;
-  e->layoutValid = false;
   ScrollToCaret(*e);
   NotifyParent(hwnd, EN_UPDATE);
   if (!(e = EditOf(hwnd))) return;
@@ -60,15 +59,16 @@ void ReplaceSelection(HWND hwnd, const char* s, size_t n) {
   size_t take = WholeCharPrefix(s, n, e->limit > kept ? e->limit - kept : 0);
   if (take > 0 && !(EditStyle(hwnd) & ES_AUTOHSCROLL)) {
     // Without horizontal scrolling the text must fit the format rectangle.
+    EnsureLayout(*e);
     const RECT r = FormatRect(hwnd, *e);
-    const int room =
-        (r.right - r.left) - (XOfPos(*e, e->text.size()) - XOfPos(*e, 0)) + (XOfPos(*e, to) - XOfPos(*e, from));
-    while (take > 0 && WidthOf(*e, s, take) > room) take = WholeCharPrefix(s, take, take - 1);
+    const int room = (r.right - r.left) - e->text.Width() + (e->text.XOf(to) - e->text.XOf(from));
+    take = FittingPrefix(*e, s, take, room);
   }
   const bool cut = take < n;
   if (take > 0 || from != to) {
-    e->text.Replace(from, to, s, take);
-    e->anchor = e->caret = from + take;
+    EditMeasure measure(*e);
+    e->text.Replace(from, to, s, take, measure);
+    e->anchor = e->caret = e->text.Floor(from + take);
     e->modified = true;
     ShowChange(hwnd);
   }
@@ -78,7 +78,8 @@ void ReplaceSelection(HWND hwnd, const char* s, size_t n) {
 void SetEditText(HWND hwnd, const char* s) {
   Edit* e = EditOf(hwnd);
   if (!e) return;
-  e->text.Assign(s, std::strlen(s));
+  EditMeasure measure(*e);
+  e->text.Assign(s, std::strlen(s), measure);
   e->anchor = e->caret = 0;
   e->scrollX = 0;
   e->modified = false;

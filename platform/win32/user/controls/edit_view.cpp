@@ -1,7 +1,7 @@
-// The edit control's geometry and painting: the layout of the shown text (measured one
+// The edit control's geometry and painting: the widths of the shown characters (measured one
 // character at a time with the control's font), the format rectangle, horizontal scrolling that
-// keeps the caret in view, and the picture with the selection in the highlight colours. A
-// password is laid out and drawn as its password characters only.
+// keeps the caret in view, and the picture of the visible characters with the selection in the
+// highlight colours. A password is measured and drawn as its password characters only.
 #include <algorithm>
 #include <string>
 
@@ -10,22 +10,12 @@
 namespace vp::wm::controls {
 namespace {
 
-int CharWidth(HDC dc, const char* s, size_t n) {
-  SIZE size{};
-  return dc && GetTextExtentPoint32A(dc, s, static_cast<int>(n), &size) ? size.cx : 0;
-}
-
-// The boundary index of a position.
-size_t IndexOf(const Edit& e, size_t pos) {
-  return static_cast<size_t>(std::lower_bound(e.bounds.begin(), e.bounds.end(), pos) - e.bounds.begin());
-}
-
 int FormatWidth(const RECT& r) { return std::max<int>(0, r.right - r.left); }
 
 // Where the text starts in client coordinates: aligned while it fits, scrolled otherwise.
 int TextOrigin(Edit& e) {
   const RECT r = FormatRect(e.hwnd, e);
-  const int room = FormatWidth(r) - e.xs.back();
+  const int room = FormatWidth(r) - e.text.Width();
   int align = 0;
   if (room > 0) {
     const DWORD style = EditStyle(e.hwnd);
@@ -39,27 +29,60 @@ int TextOrigin(Edit& e) {
 
 }  // namespace
 
+EditMeasure::EditMeasure(Edit& e) : e_(e), password_(IsPassword(e.hwnd)) {}
+
+EditMeasure::~EditMeasure() {
+  if (oldFont_) SelectObject(dc_, oldFont_);
+  if (dc_) ReleaseDC(e_.hwnd, dc_);
+}
+
+HDC EditMeasure::Dc() {
+  if (!opened_) {
+    opened_ = true;
+    dc_ = GetDC(e_.hwnd);
+    oldFont_ = dc_ ? SelectObject(dc_, FontOr(e_.font)) : nullptr;
+  }
+  return dc_;
+}
+
+// A width that could not be measured (no DC) is not remembered.
+int EditMeasure::Measure(const char* s, size_t n) {
+  SIZE size{};
+  HDC dc = Dc();
+  return dc && GetTextExtentPoint32A(dc, s, static_cast<int>(n), &size) ? size.cx : -1;
+}
+
+int EditMeasure::Width(const char* s, size_t n) {
+  int* known = nullptr;
+  if (password_) {
+    known = &e_.maskWidth;
+    s = &e_.passwordChar;
+    n = 1;
+  } else if (n == 1) {
+    known = &e_.singleWidths[static_cast<unsigned char>(*s)];
+  } else {
+    const unsigned key = static_cast<unsigned char>(s[0]) * 256u + static_cast<unsigned char>(s[1]);
+    const auto it = e_.pairWidths.find(key);
+    if (it != e_.pairWidths.end()) return it->second;
+    const int w = Measure(s, n);
+    if (w >= 0) e_.pairWidths.emplace(key, w);
+    return std::max(w, 0);
+  }
+  if (*known < 0) *known = Measure(s, n);
+  return std::max(*known, 0);
+}
+
+int EditMeasure::LineHeight() {
+  TEXTMETRICA tm{};
+  HDC dc = Dc();
+  return dc && GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
+}
+
 void EnsureLayout(Edit& e) {
   if (e.layoutValid) return;
-  e.bounds.clear();
-  e.xs.clear();
-  HDC dc = GetDC(e.hwnd);
-  HGDIOBJ oldFont = dc ? SelectObject(dc, FontOr(e.font)) : nullptr;
-  TEXTMETRICA tm{};
-  e.lineHeight = dc && GetTextMetricsA(dc, &tm) ? tm.tmHeight : 0;
-  const bool password = IsPassword(e.hwnd);
-  const int maskWidth = password ? CharWidth(dc, &e.passwordChar, 1) : 0;
-  int x = 0;
-  for (size_t pos = 0;;) {
-    e.bounds.push_back(pos);
-    e.xs.push_back(x);
-    const size_t n = e.text.CharLength(pos);
-    if (n == 0) break;
-    x += password ? maskWidth : CharWidth(dc, e.text.data() + pos, n);
-    pos += n;
-  }
-  if (oldFont) SelectObject(dc, oldFont);
-  if (dc) ReleaseDC(e.hwnd, dc);
+  EditMeasure measure(e);
+  e.lineHeight = measure.LineHeight();
+  e.text.Remeasure(measure);
   e.layoutValid = true;
 }
 
@@ -74,34 +97,36 @@ RECT FormatRect(HWND hwnd, const Edit& e) {
 
 int XOfPos(Edit& e, size_t pos) {
   EnsureLayout(e);
-  return TextOrigin(e) + e.xs[std::min(IndexOf(e, pos), e.xs.size() - 1)];
+  return TextOrigin(e) + e.text.XOf(pos);
 }
 
 size_t PosFromX(Edit& e, int x) {
   EnsureLayout(e);
   const int tx = x - TextOrigin(e);
-  size_t i = static_cast<size_t>(std::lower_bound(e.xs.begin(), e.xs.end(), tx) - e.xs.begin());
-  if (i == e.xs.size()) return e.bounds.back();
-  if (i > 0 && tx - e.xs[i - 1] < e.xs[i] - tx) --i;
-  return e.bounds[i];
+  const size_t after = e.text.FirstBoundaryFrom(tx);
+  if (after == 0) return 0;
+  const size_t before = e.text.Prev(after);
+  return tx - e.text.XOf(before) < e.text.XOf(after) - tx ? before : after;
 }
 
-int WidthOf(Edit& e, const char* s, size_t n) {
-  HDC dc = GetDC(e.hwnd);
-  HGDIOBJ oldFont = dc ? SelectObject(dc, FontOr(e.font)) : nullptr;
-  const int w = IsPassword(e.hwnd) ? static_cast<int>(CharCountOf(s, n)) * CharWidth(dc, &e.passwordChar, 1)
-                                   : CharWidth(dc, s, n);
-  if (oldFont) SelectObject(dc, oldFont);
-  if (dc) ReleaseDC(e.hwnd, dc);
-  return w;
+size_t FittingPrefix(Edit& e, const char* s, size_t n, int room) {
+  EditMeasure measure(e);
+  size_t pos = 0;
+  for (int width = 0; pos < n;) {
+    const size_t length = CharLengthAt(s, n, pos);
+    width += measure.Width(s + pos, length);
+    if (width > room) break;
+    pos += length;
+  }
+  return pos;
 }
 
 bool ScrollToCaret(Edit& e) {
   EnsureLayout(e);
   const int old = e.scrollX;
   const int width = FormatWidth(FormatRect(e.hwnd, e));
-  const int total = e.xs.back();
-  const int caret = e.xs[std::min(IndexOf(e, e.caret), e.xs.size() - 1)];
+  const int total = e.text.Width();
+  const int caret = e.text.XOf(e.caret);
   if (!(EditStyle(e.hwnd) & ES_AUTOHSCROLL) || total < width) {
     e.scrollX = 0;
   } else {
@@ -131,20 +156,32 @@ void PaintEdit(Edit& e, HDC dc) {
   const RECT format = FormatRect(e.hwnd, e);
   const RECT clip{format.left, client.top, format.right, client.bottom};
   const int origin = TextOrigin(e);
+  // The characters in view, and one more on each side for the ink that overhangs its cell.
+  const size_t first = e.text.Prev(e.text.LastBoundaryUpTo(clip.left - origin));
+  const size_t last = e.text.Next(e.text.FirstBoundaryFrom(clip.right - origin));
   const bool password = IsPassword(e.hwnd);
-  const std::string mask(password ? e.bounds.size() - 1 : 0, e.passwordChar);
+  std::string mask;
   HGDIOBJ oldFont = SelectObject(dc, FontOr(e.font));
-  // Draws the characters between boundary indexes i and j.
-  auto run = [&](size_t i, size_t j, bool selected) {
-    if (i >= j) return;
-    const char* s = password ? mask.data() + i : e.text.data() + e.bounds[i];
-    const size_t n = password ? j - i : e.bounds[j] - e.bounds[i];
-    const int x = origin + e.xs[i];
+  // Draws the characters between the boundaries `from` and `to`, clamped to those in view.
+  auto run = [&](size_t from, size_t to, bool selected) {
+    from = std::clamp(from, first, last);
+    to = std::clamp(to, first, last);
+    if (from >= to) return;
+    const char* s = e.text.data() + from;
+    size_t n = to - from;
+    if (password) {
+      size_t count = 0;
+      for (size_t at = from; at < to; at += e.text.CharLength(at)) ++count;
+      mask.assign(count, e.passwordChar);
+      s = mask.data();
+      n = count;
+    }
+    const int x = origin + e.text.XOf(from);
     if (!selected) {
       ExtTextOutA(dc, x, format.top, ETO_CLIPPED, &clip, s, static_cast<UINT>(n), nullptr);
       return;
     }
-    RECT cell{x, format.top, origin + e.xs[j], format.top + e.lineHeight};
+    RECT cell{x, format.top, origin + e.text.XOf(to), format.top + e.lineHeight};
     IntersectRect(&cell, &cell, &clip);
     const COLORREF text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     const COLORREF back = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
@@ -153,12 +190,12 @@ void PaintEdit(Edit& e, HDC dc) {
     SetBkColor(dc, back);
   };
   const bool showSelection = GetFocus() == e.hwnd || (style & ES_NOHIDESEL);
-  const size_t last = e.bounds.size() - 1;
-  const size_t a = showSelection ? IndexOf(e, e.SelStart()) : last;
-  const size_t b = showSelection ? IndexOf(e, e.SelEnd()) : last;
+  const size_t end = e.text.size();
+  const size_t a = showSelection ? e.SelStart() : end;
+  const size_t b = showSelection ? e.SelEnd() : end;
   run(0, a, false);
   run(a, b, true);
-  run(b, last, false);
+  run(b, end, false);
   SelectObject(dc, oldFont);
 }
 

@@ -109,7 +109,7 @@ TEST_F(EditMessagesTest, TheModifyFlagFollowsTheUserAndSetText) {
 
 TEST_F(EditMessagesTest, TheLimitStopsTypedAndReplacedTextAtWholeCharacters) {
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
-  EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 30000);
+  EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 32767);
   SendMessageA(edit, EM_LIMITTEXT, 0, 0);
   EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 
