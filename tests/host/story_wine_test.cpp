@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include "support/test_output.h"
 #include "support/xvfb_session.h"
 
 namespace {
@@ -49,11 +50,7 @@ std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "/story_wine_test_" + std::to_string(getpid()) + "_" + name;
 }
 
-std::string PicturePath(const std::string& tag) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(::testing::UnitTest::GetInstance()->original_working_dir()) + "/" + test->test_suite_name() + "." +
-         test->name() + "." + tag + ".png";
-}
+std::string PicturePath(const std::string& tag) { return testing_support::TestOutputPath(tag + ".png"); }
 
 // The calls of the host's trace ("<ms> <module> <command> <entries>", CRLF under Wine).
 std::vector<std::string> TracedCalls(const std::string& path) {
