@@ -90,6 +90,7 @@ struct Compositor {
   std::vector<RECT> damage;  // screen coordinates
   bool whole = true;         // every pixel, from scratch
 
+  std::vector<RECT> taken;    // the damage a composition works on; its room goes back to damage
   std::vector<Layer> layers;  // z-order: front is the top
   std::vector<Layer> next;    // the layout being compared with it
   gdi::Region desktop;        // what no window covers
@@ -156,7 +157,10 @@ void Stack(std::vector<Layer>& layers, const RECT& screen, gdi::Region& desktop)
   desktop = gdi::Region::Combine(gdi::Region(screen), UnionOf(on.data(), on.size()), RGN_DIFF);
 }
 
-const Layer* Find(const std::vector<Layer>& layers, HWND hwnd) {
+// The layer of a window, looked for first at the index where it was before: most windows keep
+// their places in the z-order.
+const Layer* Find(const std::vector<Layer>& layers, HWND hwnd, size_t near) {
+  if (near < layers.size() && layers[near].hwnd == hwnd) return &layers[near];
   for (const Layer& l : layers)
     if (l.hwnd == hwnd) return &l;
   return nullptr;
@@ -167,16 +171,18 @@ const Layer* Find(const std::vector<Layer>& layers, HWND hwnd) {
 gdi::Region LayoutDamage(const std::vector<Layer>& before, const std::vector<Layer>& after) {
   gdi::Region damage;
   auto add = [&damage](const gdi::Region& r) { damage = gdi::Region::Combine(damage, r, RGN_OR); };
-  for (const Layer& old : before) {
-    const Layer* now = Find(after, old.hwnd);
+  for (size_t i = 0; i < before.size(); ++i) {
+    const Layer& old = before[i];
+    const Layer* now = Find(after, old.hwnd, i);
     if (now && Same(now->extent, old.extent)) {
       if (!(now->visible == old.visible)) add(gdi::Region::Combine(old.visible, now->visible, RGN_XOR));
     } else {
       add(old.visible);
     }
   }
-  for (const Layer& now : after) {
-    const Layer* old = Find(before, now.hwnd);
+  for (size_t i = 0; i < after.size(); ++i) {
+    const Layer& now = after[i];
+    const Layer* old = Find(before, now.hwnd, i);
     if (!old || !Same(old->extent, now.extent)) add(now.visible);
   }
   return damage;
@@ -223,15 +229,15 @@ gdi::Region Compose(Compositor& c) {
   const gdi::Surface s = display::Screen();
   const RECT screen = s.Bounds();
   ++g_compositions;
-  std::vector<RECT> reported;
   bool whole = false;
+  c.taken.clear();
   {
     std::lock_guard<std::mutex> guard(c.damageLock);
-    reported.swap(c.damage);
+    c.taken.swap(c.damage);
     whole = c.whole || !Same(screen, c.screen);
     c.whole = false;
   }
-  gdi::Region damage = whole ? gdi::Region(screen) : JoinDamage(reported, screen);
+  gdi::Region damage = whole ? gdi::Region(screen) : JoinDamage(c.taken, screen);
   CollectLayers(screen, c.next);
   if (whole || !SameLayout(c.next, c.layers)) {
     Stack(c.next, screen, c.desktop);
