@@ -18,7 +18,8 @@ namespace vp {
 // 2. the platform lock;
 // 3. the leaf locks, in this order where they nest: the queue registry's, a thread queue's, the
 //    timers', the hooks', the clipboard's, the input state's, global memory's, the resource
-//    table's, the console's, a kernel mutex's own. A leaf lock is held for a few statements and
+//    table's, the console's, a kernel mutex's own, the compositor's damage list's, the SDL
+//    window's rectangle composed on other threads. A leaf lock is held for a few statements and
 //    is never held while a lock before it is taken.
 // The platform lock is never held while a window, hook or timer procedure runs, nor while the
 // thread waits for another thread or for input.
