@@ -1,5 +1,6 @@
 #include "consolelock/idle_monitor.h"
 
+#include "hostlink/catch_all.h"
 #include "hostlink/host_modules.h"
 
 DWORD g_dwLockTimeout = 300000;
@@ -27,12 +28,7 @@ void CountActivity() {
 
 LRESULT OnHookedInput(HHOOK hook, int nCode, WPARAM wParam, LPARAM lParam) {
   if (nCode < 0) return CallNextHookEx(hook, nCode, wParam, lParam);
-  try {
-    CountActivity();
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  CatchAll([&] { CountActivity(); });
   return CallNextHookEx(hook, nCode, wParam, lParam);
 }
 
@@ -65,7 +61,7 @@ void StopLockMonitor() {
 }
 
 void CALLBACK LockTimerProc(HWND, UINT uMsg, UINT_PTR, DWORD) {
-  try {
+  CatchAll([&] {
     if (uMsg == WM_TIMER && !g_pUnlockDlg && IdleTime() > g_dwLockTimeout) {
       hostmodules::NotifyFrame(VEILPANE_FRAME_LOCK_REQUEST, nullptr);
       return;
@@ -73,10 +69,7 @@ void CALLBACK LockTimerProc(HWND, UINT uMsg, UINT_PTR, DWORD) {
     CParamList params(10);
     params.AddLong(static_cast<long>(IdleTime()));
     hostmodules::NotifyFrame(VEILPANE_FRAME_SET_LOCK_TIME, &params);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
 }
 
 LRESULT CALLBACK KeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam) {

@@ -2,20 +2,15 @@
 
 #include "consolelock/idle_monitor.h"
 #include "consolelock/unlock_dialog.h"
+#include "hostlink/catch_all.h"
 #include "hostlink/host_modules.h"
 
 void RunLockDialog() {
   if (g_pUnlockDlg) return;
-  INT_PTR result = -1;
-  try {
+  const INT_PTR result = CatchAll<INT_PTR>(-1, [] {
     g_pUnlockDlg = new CUnlockDlg(nullptr);
-    result = g_pUnlockDlg->DoModal();
-  } catch (CException* e) {
-    e->Delete();
-    result = -1;
-  } catch (...) {
-    result = -1;
-  }
+    return g_pUnlockDlg->DoModal();
+  });
   delete g_pUnlockDlg;
   g_pUnlockDlg = nullptr;
   g_dwLastActivity = GetTickCount();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "hostlink/catch_all.h"
 #include "hostlink/gbk_texts.h"
 
 namespace {
@@ -103,33 +104,20 @@ bool CUnlockDlg::PasswordMatches() {
 }
 
 void CUnlockDlg::OnUnlock() {
-  bool matched = false;
-  try {
-    matched = PasswordMatches();
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  if (matched) {
+  if (CatchAll(false, [this] { return PasswordMatches(); })) {
     CDialog::OnOK();
     return;
   }
-  try {
+  CatchAll([&] {
     MessageBox(gbk::kWrongPassword, gbk::kNotice, MB_OK | MB_SYSTEMMODAL);
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_edPassword.m_hWnd), TRUE);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
 }
 
 void CUnlockDlg::OnKeyboard() {
-  try {
+  CatchAll([&] {
     CParamList params(10);
     params.AddLong(reinterpret_cast<long>(&m_edPassword));
     hostmodules::NotifyFrame(VEILPANE_FRAME_CALL_KEYBOARD, &params);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
 }

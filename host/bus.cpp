@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/display_text.h"
+#include "hostlink/catch_all.h"
 
 namespace host {
 namespace {
@@ -111,20 +112,16 @@ int Bus::Deliver(bool standAlone, const char* pszModule, const char* pszFunction
 
 int WINAPI Bus::DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList, char* pszResult,
                                DWORD dwExtra, char* pszError, int nErrorLen) {
-  try {
+  return CatchAll(0, [&] {
     return Instance().Deliver(false, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int WINAPI Bus::SADoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                  char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
-  try {
+  return CatchAll(0, [&] {
     return Instance().Deliver(true, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError, nErrorLen);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // namespace host

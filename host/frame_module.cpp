@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/bus.h"
+#include "hostlink/catch_all.h"
 
 namespace host {
 namespace {
@@ -245,11 +246,7 @@ int FrameModule::Handle(const char* command, const CParamList* params) {
 
 int WINAPI FrameModule::DoDataTransfer(const char*, const char* pszFunction, CParamList* pParamList, char*, DWORD,
                                        char*, int) {
-  try {
-    return Instance().Handle(pszFunction, pParamList);
-  } catch (...) {
-    return 0;
-  }
+  return CatchAll(0, [&] { return Instance().Handle(pszFunction, pParamList); });
 }
 
 LRESULT CALLBACK FrameModule::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

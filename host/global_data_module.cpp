@@ -6,6 +6,7 @@
 
 #include "host/bus.h"
 #include "host/login_session.h"
+#include "hostlink/catch_all.h"
 
 namespace host {
 namespace {
@@ -52,13 +53,11 @@ void GlobalDataModule::Unregister() { Bus::Instance().Unregister(kName); }
 
 int WINAPI GlobalDataModule::DoDataTransfer(const char*, const char* pszFunction, CParamList* pParamList, char*, DWORD,
                                             char* pszError, int nErrorLen) {
-  try {
+  return CatchAll(0, [&] {
     if (pszFunction && std::strcmp(pszFunction, VEILPANE_GLOBAL_GET_LOGIN_INFO) == 0)
       return GetLoginInfo(pParamList, pszError, nErrorLen);
     return Refuse(pszError, nErrorLen, "_GlobalData has no such command");
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // namespace host

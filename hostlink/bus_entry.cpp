@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "hostlink/catch_all.h"
 #include "hostlink/gbk_texts.h"
 #include "hostlink/module_commands.h"
 
@@ -81,35 +82,27 @@ int Forward(VpDataTransferProc target, const char* pszModule, const char* pszFun
 
 VEILPANE_EXPORT int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                           char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
-  try {
+  return CatchAll(0, [&] {
     if (NameIs(pszFunction, VEILPANE_CREATE_DLL_LINK)) return CreateDllLink(pParamList, pszResult, pszError, nErrorLen);
     if (!NameIs(pszModule, VEILPANE_MODULE))
       return Forward(g_link.m_pfnDoDataTransfer, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError,
                      nErrorLen);
     return AnswerModuleCommand(pszFunction, pParamList);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  return 0;
+  });
 }
 
 VEILPANE_EXPORT int WINAPI SADoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                             char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
-  try {
+  return CatchAll(0, [&] {
     // This module offers nothing through this entry, the handshake included.
     if (NameIs(pszModule, VEILPANE_MODULE)) return 0;
     return Forward(g_link.m_pfnSADoDataTransfer, pszModule, pszFunction, pParamList, pszResult, dwExtra, pszError,
                    nErrorLen);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  return 0;
+  });
 }
 
 VEILPANE_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
-  try {
+  return CatchAll(FALSE, [&] {
     if (dwReason == DLL_PROCESS_ATTACH) {
       if (!AfxInitExtensionModule(g_extensionModule, hInstance)) return FALSE;
       new CDynLinkLibrary(g_extensionModule);  // owned by the chain; released by the detach below
@@ -118,9 +111,5 @@ VEILPANE_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
       AfxTermExtensionModule(g_extensionModule, FALSE);
     }
     return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  return FALSE;
+  });
 }

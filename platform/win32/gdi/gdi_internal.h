@@ -1,5 +1,5 @@
-// The GDI object model shared by the areas of GDI32 (objects and DCs, drawing, blits, text) and,
-// later, the window manager's window and screen DCs. Not part of the API.
+// The GDI object model shared by the areas of GDI32 (objects and DCs, drawing, blits, text) and by
+// the window manager's window and screen DCs. Not part of the API.
 #pragma once
 
 #include <cstdint>
@@ -258,23 +258,16 @@ void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, 
 // The stock fonts, made by the text area: SYSTEM_FONT, DEFAULT_GUI_FONT and the others.
 std::unique_ptr<FontObject> MakeStockFont(int index);
 
-}  // namespace vp::gdi
-
-namespace vp::gdi {
 // A stock object by GetStockObject index (made on first use).
 HGDIOBJ StockObject(int index);
 // The colour of a brush handle as FillRect takes it (a brush, or COLOR_ index + 1); false for a
 // bad or null brush.
 bool BrushColor(HBRUSH brush, COLORREF& color);
-}  // namespace vp::gdi
 
-namespace vp::gdi {
 // Selects a clip region (device coordinates) into the DC, or removes it; returns the region type
 // of what the DC may now touch.
 int SetClip(DcObject& dc, std::optional<Region> clip);
-}  // namespace vp::gdi
 
-namespace vp::gdi {
 // A DC that draws on a device target (a window or the screen), its device point (0, 0) at origin
 // on the target's surface. DeleteDC releases it.
 HDC NewDeviceDc(std::shared_ptr<DeviceTarget> device, POINT origin);

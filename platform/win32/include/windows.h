@@ -1,4 +1,4 @@
-// The Win32 API subset that veilpane uses: types, KERNEL32, USER32 (and, later, GDI32).
+// The Win32 API subset that veilpane uses: types, KERNEL32, USER32, GDI32 and COMCTL32.
 // Declarations follow the documented API: names, signatures, constants and type widths.
 #pragma once
 

@@ -163,41 +163,28 @@ HDC MakeWindowDc(HWND hwnd, bool clientOnly);
 // Drops the window's state from the per-thread records (focus, capture, active).
 void ForgetWindow(Window* w);
 
-}  // namespace vp::wm
-
-namespace vp::wm {
 HWND NewHandle(std::unique_ptr<Window> w);
 void DeleteHandle(HWND hwnd);
 LONG LiveWindowCount();
 // The window under a screen point for mouse input, asking WM_NCHITTEST when sendHitTest is set
 // (HTTRANSPARENT passes the point to the parent); null over nothing or a disabled top-level.
 Window* WindowAtScreenPoint(POINT pt, bool sendHitTest, int* hitTest);
-}  // namespace vp::wm
 
-namespace vp::wm {
 void KillWindowTimers(HWND hwnd);
-}  // namespace vp::wm
 
-namespace vp::wm {
 // Hands a message to a window of another thread and waits for its result.
 LRESULT SendToThread(DWORD threadId, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Runs the messages that other threads sent to this thread's windows.
 void ReceiveSentMessages(ThreadQueue& q);
 LRESULT DefaultText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-}  // namespace vp::wm
 
-namespace vp::wm {
 void ActivateNextAfter(Window* leaving);
 LPCSTR CursorShape(HCURSOR cursor);  // the IDC_ name of a system cursor, null for none
 HCURSOR CurrentCursor();             // what the screen shows (null: the arrow)
 bool CursorHidden();
-}  // namespace vp::wm
 
-namespace vp::wm {
 void PaintFrame(HWND hwnd);  // WM_NCPAINT's default: borders, edges, caption
-}  // namespace vp::wm
 
-namespace vp::wm {
 // The thread's caret is hidden while its window paints: BeginPaint and EndPaint call these.
 void HideCaretForPaint(HWND hwnd);
 void ShowCaretAfterPaint(HWND hwnd);
