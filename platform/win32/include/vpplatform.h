@@ -20,9 +20,19 @@ BOOL WINAPI VpGetNextTimerDue(DWORD* pdwDue);
 
 // Called by GetMessageA on this thread when, in virtual time, it has nothing to deliver. The
 // driver may post, inject input or advance the clock and returns TRUE to have the queue looked at
-// again; FALSE lets GetMessageA advance the clock to the next timer. Null removes the driver.
+// again; FALSE lets GetMessageA advance the clock to the next timer that it can receive (none
+// when one is due already). Null removes the driver.
 typedef BOOL(CALLBACK* VPIDLEDRIVER)(void* pContext);
 void WINAPI VpSetIdleDriver(VPIDLEDRIVER pfnDriver, void* pContext);
+
+// A test seam, used by no product code: called on this thread whenever a wait of the platform
+// (GetMessageA and WaitMessage, and so the modal loops and message boxes) has found nothing to
+// deliver and is about to work out how long to sleep, the moment at which composing the screen
+// takes its time. A probe may let time pass there (advance the virtual clock, or wait for the
+// real one), post or inject input; a timer that falls due meanwhile must still end the wait.
+// Null removes the probe.
+typedef void(CALLBACK* VPWAITPROBE)(void* pContext);
+void WINAPI VpSetWaitProbe(VPWAITPROBE pfnProbe, void* pContext);
 
 // GlobalAlloc fault injection: after nSkip more successful allocations, the next nFail fail with
 // ERROR_NOT_ENOUGH_MEMORY. VpFailGlobalAlloc(0, 0) switches it off.

@@ -27,6 +27,8 @@ struct ThreadQueueHolder {
   std::shared_ptr<ThreadQueue> queue;
   VPIDLEDRIVER driver = nullptr;
   void* driverContext = nullptr;
+  VPWAITPROBE probe = nullptr;
+  void* probeContext = nullptr;
   ~ThreadQueueHolder() {
     if (!queue) return;
     const DWORD id = queue->threadId;
@@ -153,39 +155,62 @@ bool Retrieve(ThreadQueue& q, MSG* msg, HWND hwnd, UINT low, UINT high, bool rem
   }
 }
 
-// Waits until something may have arrived: in virtual time, runs the idle driver or jumps to the
-// next timer; in real time, sleeps (in the display backend, when there is one) until a post,
-// input or the next timer. A timer that is due already was left out by the caller's filter, so
-// it is no reason to wake up. The screen is composed first: an idle thread has painted.
-void WaitForWork(ThreadQueue& q, unsigned long seen) {
+// What a retrieval asks for: its window filter and its message range.
+struct Filter {
+  HWND hwnd;
+  UINT low;
+  UINT high;
+};
+
+// The due time of the first timer that the filter receives, due already or not; false when no
+// timer can end this wait (a timer that the filter leaves out is no reason to wake up).
+bool TimerDeadline(const ThreadQueue& q, const Filter& f, DWORD* due) {
+  return InRange(WM_TIMER, f.low, f.high) && NextTimerDue(q.threadId, f.hwnd, due);
+}
+
+// Milliseconds from now to the due time; 0 once it has come.
+DWORD TimeLeft(DWORD due) {
+  const int32_t left = static_cast<int32_t>(due - GetTickCount());
+  return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+// Waits until something may have arrived. In virtual time: runs the idle driver or jumps to the
+// next timer. In real time: sleeps (in the display backend, when there is one) until a post,
+// input or the next timer that the caller can receive. The screen is composed first (an idle
+// thread has painted), which takes time: so the deadline is worked out afterwards, at the moment
+// of sleeping, from the timers' due times; a timer that has fallen due since the caller looked
+// means no sleep at all.
+void WaitForWork(ThreadQueue& q, unsigned long seen, const Filter& f) {
   wm::ComposeIfDirty();
+  if (t_holder.probe) t_holder.probe(t_holder.probeContext);
+  const bool virtualTime = VpIsClockVirtual();
+  if (virtualTime && t_holder.driver && t_holder.driver(t_holder.driverContext)) return;
   DWORD due = 0;
-  const DWORD now = GetTickCount();
-  const bool timerAhead = NextTimerDue(q.threadId, &due) && static_cast<int32_t>(due - now) > 0;
-  if (VpIsClockVirtual()) {
-    if (t_holder.driver && t_holder.driver(t_holder.driverContext)) return;
-    if (timerAhead) {
-      VpAdvanceClock(due - now);
-      return;
-    }
+  const bool timed = TimerDeadline(q, f, &due);
+  if (virtualTime && timed) {
+    VpAdvanceClock(TimeLeft(due));
+    return;
   }
-  const DWORD timeout = (timerAhead && !VpIsClockVirtual()) ? due - now : INFINITE;
   display::Backend* backend = display::CurrentBackend();
-  if (backend && !VpIsClockVirtual() && q.threadId == MainThreadId()) {
+  if (backend && !virtualTime && q.threadId == MainThreadId()) {
+    DWORD timeout = INFINITE;
     {
       std::lock_guard<std::mutex> guard(q.lock);
       if (q.generation != seen) return;
+      if (timed && (timeout = TimeLeft(due)) == 0) return;
     }
     backend->Wait(timeout);
     return;
   }
   std::unique_lock<std::mutex> guard(q.lock);
   auto arrived = [&] { return q.generation != seen; };
-  if (timeout != INFINITE) {
-    q.changed.wait_for(guard, std::chrono::milliseconds(timeout), arrived);
-  } else {
+  if (!timed) {
     q.changed.wait(guard, arrived);
+    return;
   }
+  const DWORD left = TimeLeft(due);
+  if (left > 0)
+    q.changed.wait_until(guard, std::chrono::steady_clock::now() + std::chrono::milliseconds(left), arrived);
 }
 
 unsigned long Generation(ThreadQueue& q) {
@@ -321,7 +346,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     const unsigned long seen = vp::Generation(q);
     if (vp::Retrieve(q, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
       return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-    vp::WaitForWork(q, seen);
+    vp::WaitForWork(q, seen, vp::Filter{hWnd, wMsgFilterMin, wMsgFilterMax});
   }
 }
 
@@ -330,7 +355,7 @@ BOOL WINAPI WaitMessage(void) {
   const unsigned long seen = vp::Generation(q);
   MSG msg;
   if (vp::Retrieve(q, &msg, nullptr, 0, 0, false)) return TRUE;
-  vp::WaitForWork(q, seen);
+  vp::WaitForWork(q, seen, vp::Filter{nullptr, 0, 0});
   return TRUE;
 }
 
@@ -386,9 +411,15 @@ void WINAPI VpSetIdleDriver(VPIDLEDRIVER pfnDriver, void* pContext) {
   vp::t_holder.driverContext = pContext;
 }
 
+void WINAPI VpSetWaitProbe(VPWAITPROBE pfnProbe, void* pContext) {
+  vp::CurrentQueue();
+  vp::t_holder.probe = pfnProbe;
+  vp::t_holder.probeContext = pContext;
+}
+
 BOOL WINAPI VpGetNextTimerDue(DWORD* pdwDue) {
   DWORD due = 0;
-  if (!vp::NextTimerDue(GetCurrentThreadId(), &due)) return FALSE;
+  if (!vp::NextTimerDue(GetCurrentThreadId(), nullptr, &due)) return FALSE;
   if (pdwDue) *pdwDue = due;
   return TRUE;
 }

@@ -34,6 +34,13 @@ bool Due(DWORD due, DWORD now) { return static_cast<int32_t>(due - now) <= 0; }
 
 UINT ClampElapse(UINT elapse) { return std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM); }
 
+// Whether a retrieval with this window filter takes the timer's WM_TIMER: null takes every timer
+// of the thread, -1 the window-less ones, a window its own.
+bool Receives(const Timer& x, HWND filter) {
+  if (filter == reinterpret_cast<HWND>(-1)) return x.hwnd == nullptr;
+  return filter == nullptr || x.hwnd == filter;
+}
+
 bool IdInUse(const Timers& t, UINT_PTR id) {
   return std::any_of(t.list.begin(), t.list.end(), [&](const Timer& x) { return x.hwnd == nullptr && x.id == id; });
 }
@@ -55,8 +62,7 @@ bool TakeDueTimer(DWORD threadId, HWND filter, bool remove, MSG* msg) {
   const DWORD now = GetTickCount();
   Timer* best = nullptr;
   for (Timer& x : t.list) {
-    if (x.threadId != threadId || !Due(x.due, now)) continue;
-    if (filter == reinterpret_cast<HWND>(-1) ? x.hwnd != nullptr : (filter && x.hwnd != filter)) continue;
+    if (x.threadId != threadId || !Due(x.due, now) || !Receives(x, filter)) continue;
     if (!best || static_cast<int32_t>(x.due - best->due) < 0) best = &x;
   }
   if (!best) return false;
@@ -71,12 +77,12 @@ bool TakeDueTimer(DWORD threadId, HWND filter, bool remove, MSG* msg) {
   return true;
 }
 
-bool NextTimerDue(DWORD threadId, DWORD* due) {
+bool NextTimerDue(DWORD threadId, HWND filter, DWORD* due) {
   Timers& t = State();
   std::lock_guard<std::mutex> guard(t.lock);
   bool found = false;
   for (const Timer& x : t.list) {
-    if (x.threadId != threadId) continue;
+    if (x.threadId != threadId || !Receives(x, filter)) continue;
     if (!found || static_cast<int32_t>(x.due - *due) < 0) *due = x.due;
     found = true;
   }

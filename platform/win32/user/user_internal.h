@@ -56,9 +56,10 @@ ThreadQueue& CurrentQueue();
 // Bumps the generation and wakes a thread waiting on the queue. Call with q.lock held.
 void Signal(ThreadQueue& q);
 
-// Timers: a due timer of this thread as a WM_TIMER message (rescheduled when remove is true).
+// Timers: a due timer of this thread that a retrieval with the window filter takes, as a WM_TIMER
+// message (rescheduled when remove is true); the due time of the earliest such timer, due or not.
 bool TakeDueTimer(DWORD threadId, HWND filter, bool remove, MSG* msg);
-bool NextTimerDue(DWORD threadId, DWORD* due);
+bool NextTimerDue(DWORD threadId, HWND filter, DWORD* due);
 bool IsTimerProcOf(DWORD threadId, HWND hwnd, UINT_PTR id, TIMERPROC proc);
 void RemoveThreadTimers(DWORD threadId);
 
