@@ -185,8 +185,7 @@ TEST_P(TimerTheFilterLeavesOut, NeitherWakesNorSpinsTheWait) {
   MSG msg{};
   const BOOL got = GetMessageA(&msg, Filter(), c.low, c.high);
   poster.join();
-  EXPECT_TRUE(asleep) << "the wait woke again and again for a timer it cannot receive (" << probe.calls()
-                      << " looks)";
+  EXPECT_TRUE(asleep) << "the wait woke again and again for a timer it cannot receive (" << probe.calls() << " looks)";
   EXPECT_EQ(got, TRUE);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
   if (c.virtualTime) {
@@ -201,13 +200,12 @@ TEST_P(TimerTheFilterLeavesOut, NeitherWakesNorSpinsTheWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, TimerTheFilterLeavesOut,
-    ::testing::Values(
-        FilterCase{"RangeWithoutTimersVirtual", true, false, FilterCase::kNone, WM_USER, WM_USER, false},
-        FilterCase{"RangeWithoutTimersReal", false, false, FilterCase::kNone, WM_USER, WM_USER, false},
-        FilterCase{"OtherWindowVirtual", true, false, FilterCase::kWindow, 0, 0, true},
-        FilterCase{"OtherWindowReal", false, false, FilterCase::kWindow, 0, 0, true},
-        FilterCase{"ThreadMessagesOnlyVirtual", true, true, FilterCase::kThreadOnly, 0, 0, false},
-        FilterCase{"ThreadMessagesOnlyReal", false, true, FilterCase::kThreadOnly, 0, 0, false}),
+    ::testing::Values(FilterCase{"RangeWithoutTimersVirtual", true, false, FilterCase::kNone, WM_USER, WM_USER, false},
+                      FilterCase{"RangeWithoutTimersReal", false, false, FilterCase::kNone, WM_USER, WM_USER, false},
+                      FilterCase{"OtherWindowVirtual", true, false, FilterCase::kWindow, 0, 0, true},
+                      FilterCase{"OtherWindowReal", false, false, FilterCase::kWindow, 0, 0, true},
+                      FilterCase{"ThreadMessagesOnlyVirtual", true, true, FilterCase::kThreadOnly, 0, 0, false},
+                      FilterCase{"ThreadMessagesOnlyReal", false, true, FilterCase::kThreadOnly, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In virtual time an idle wait jumps the clock to the next timer it can receive, and only to it.

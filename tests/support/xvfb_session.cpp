@@ -1,6 +1,7 @@
 #include "support/xvfb_session.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,6 +29,12 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+void KeepGlDriverLoaded() {
+#ifdef VP_GL_DRIVER
+  dlopen(VP_GL_DRIVER, RTLD_NOW | RTLD_NODELETE);
+#endif
 }
 
 bool OnPath(const char* program) {
@@ -61,14 +68,23 @@ Process::Process(const std::vector<std::string>& argv, const ProcessIo& io) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The child's own variables stand in for the test's: its display, and for a sanitized program
+  // with a window its leak check and preload (see tests/CMakeLists.txt).
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
   if (!io.display.empty()) {
     env.push_back("DISPLAY=" + io.display);
-    // In sanitizer builds: the desktop's libraries (D-Bus, Mesa's software renderer) keep some
-    // of their memory to the end, which LeakSanitizer would turn into a failing exit code.
-    env.push_back("LSAN_OPTIONS=detect_leaks=0");
+#ifdef VP_WINDOW_PRELOAD
+    env.push_back("LSAN_OPTIONS=" VP_LSAN_OPTIONS);
+    env.push_back("LD_PRELOAD=" VP_WINDOW_PRELOAD);
+#endif
+  }
+  const size_t own = env.size();
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(env.begin(), env.begin() + static_cast<std::ptrdiff_t>(own),
+                                      [&](const std::string& o) { return o.compare(0, name.size(), name) == 0; });
+    if (name != "DISPLAY=" && !replaced) env.push_back(entry);
   }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

@@ -18,6 +18,11 @@ inline constexpr std::chrono::milliseconds kPatience{20000};
 // Polls the condition until it holds or the patience runs out.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
 
+// A test that opens a window in its own process calls this first: in sanitized builds the GL
+// driver then stays loaded to the end, so LeakSanitizer still sees what the driver's globals hold
+// (see tests/CMakeLists.txt). Child programs with a display get the same through their preload.
+void KeepGlDriverLoaded();
+
 bool OnPath(const char* program);
 std::string ReadFile(const std::string& path);
 // What a shell command prints, and whether it succeeded.

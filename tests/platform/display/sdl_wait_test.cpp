@@ -37,6 +37,7 @@ class SdlWaitTest : public ::testing::Test {
     // The server stops at exit, after the SDL window has closed (exit handlers run last first).
     std::atexit([] { delete x_; });
     setenv("DISPLAY", x_->display().c_str(), 1);
+    testing_support::KeepGlDriverLoaded();
     VpSetScreenSize(320, 240);
     shown_ = VpUseSdlDisplay("sdl wait test") != FALSE;
   }
