@@ -64,13 +64,18 @@ one_run() {
   echo "stress" | env "${sanitized[@]}" \
     "$host" --display sdl --password-stdin --timeout-ms "$timeout_ms" --trace >"$trace" 2>"$errors" &
   local pid=$!
-  # Input as soon as the window is there: moves over it and a key press.
-  local window
-  window=$(timeout "$patience" xdotool search --sync --name '^veilpane-host$' 2>/dev/null | head -n1 || true)
+  # Input as soon as the window is there: moves over it and a key press. (A search can fail on
+  # a window that goes while it looks, so it is repeated.)
+  local window="" deadline=$((SECONDS + patience))
+  while [ -z "$window" ] && [ $SECONDS -lt $deadline ] && kill -0 $pid 2>/dev/null; do
+    window=$(xdotool search --name '^veilpane-host$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || sleep 0.05
+  done
   if [ -n "$window" ]; then
     xdotool mousemove --window "$window" 40 40 mousemove --window "$window" 300 200 key shift 2>/dev/null || true
   fi
-  local line="" deadline=$((SECONDS + patience))
+  local line=""
+  deadline=$((SECONDS + patience))
   while [ -z "$line" ] && [ $SECONDS -lt $deadline ] && kill -0 $pid 2>/dev/null; do
     sleep 0.1
     line=$(lock_line "$trace")

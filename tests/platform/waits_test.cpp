@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, TimerFallsDueBeforeTheSleep,
                                            WaitCase{"DialogBox", &DialogBoxUntilTimer},
                                            WaitCase{"MessageBox", &MessageBoxUntilTimer},
                                            WaitCase{"MfcModalLoop", &MfcDialogUntilTimer}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A wait whose filter cannot receive the thread's timer: the timer falls due before the sleep,
 // and the thread must still sleep until the message it waits for comes.
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"OtherWindowReal", false, false, FilterCase::kWindow, 0, 0, true},
                       FilterCase{"ThreadMessagesOnlyVirtual", true, true, FilterCase::kThreadOnly, 0, 0, false},
                       FilterCase{"ThreadMessagesOnlyReal", false, true, FilterCase::kThreadOnly, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // In virtual time an idle wait jumps the clock to the next timer it can receive, and only to it.
 TEST(VirtualTimeWait, JumpsToTheNextTimerTheFilterReceivesOnly) {
