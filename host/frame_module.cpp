@@ -103,8 +103,11 @@ bool FrameModule::Create(DWORD startTick, const std::string& operatorName) {
 
 void FrameModule::Destroy() {
   keyboard_.Close();
-  if (veil_) DestroyWindow(veil_);
-  veil_ = nullptr;
+  if (veil_) {
+    DestroyWindow(veil_);
+    veil_ = nullptr;
+    if (veilObserver_) veilObserver_(false);
+  }
   if (frame_) {
     HWND frame = frame_;
     frame_ = nullptr;  // destroyed by the host, not closed by the operator: no WM_QUIT
@@ -150,6 +153,7 @@ void FrameModule::RequestLock() {
                             GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!veil_) return;
     SetFocus(veil_);
+    if (veilObserver_) veilObserver_(true);
   }
   PostLockCommand();
 }
@@ -183,6 +187,7 @@ void FrameModule::LiftVeil() {
   HWND veil = veil_;
   veil_ = nullptr;
   DestroyWindow(veil);
+  if (veilObserver_) veilObserver_(false);
   if (!frame_) return;
   HWND target =
       focusBeforeVeil_ && IsWindow(focusBeforeVeil_) && IsChild(frame_, focusBeforeVeil_) ? focusBeforeVeil_ : notes_;
@@ -288,6 +293,8 @@ LRESULT CALLBACK FrameModule::VeilProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
       return 0;
     case WM_CLOSE:
       return 0;  // only an unlock lifts the veil
+    case WM_QUERYENDSESSION:
+      return FALSE;  // nor does the session end behind it: the locked host stays
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 // back.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -44,6 +45,8 @@ class FrameModule {
 
   // The idle timeout the plug-in was last started with, for the status line.
   void SetTimeout(DWORD ms);
+  // Told true when the veil goes up and false when it comes down (empty: nobody).
+  void SetVeilObserver(std::function<void(bool veiled)> observer) { veilObserver_ = std::move(observer); }
 
   HWND Window() const { return frame_; }
   HWND Veil() const { return veil_; }
@@ -78,6 +81,7 @@ class FrameModule {
   HWND veil_ = nullptr;
   HWND focusBeforeVeil_ = nullptr;
   OnScreenKeyboard keyboard_;
+  std::function<void(bool)> veilObserver_;
 
   DWORD startTick_ = 0;
   DWORD lockedAt_ = 0;

@@ -36,12 +36,14 @@ bool Scripted(const HostOptions& options) { return options.demo || !options.scri
 // and cannot be opened.
 bool SelectDisplay(const HostOptions& options) {
   if (Scripted(options) || options.display == DisplayChoice::kHeadless) return true;
-  if (options.display == DisplayChoice::kAuto) {
-    if (DisplayNamed()) VpUseSdlDisplay(kWindowTitle);
+  const DWORD flags = options.fullScreen ? VP_DISPLAY_FULLSCREEN : 0;
+  if (options.display == DisplayChoice::kAuto && !options.fullScreen) {
+    if (DisplayNamed()) VpUseSdlDisplayEx(kWindowTitle, flags);
     return true;
   }
-  if (VpUseSdlDisplay(kWindowTitle)) return true;
-  ReportProblem("--display sdl: no display to open a window on");
+  if (VpUseSdlDisplayEx(kWindowTitle, flags)) return true;
+  ReportProblem(std::string(options.fullScreen ? "--fullscreen" : "--display sdl") +
+                ": no display to open a window on");
   return false;
 }
 
@@ -150,9 +152,19 @@ int RunHost(const HostOptions& options) {
   }
   if (!SelectDisplay(options)) return 1;
 
-  if (!runner) return RunSession(options, pluginName, nullptr);
-  ScriptDriver driver(std::move(runner), hostVerbs, source);
-  return RunSession(options, pluginName, &driver);
+  // While the console is veiled, the desktop's keyboard and mouse belong to the host's window, so
+  // that the desktop's own shortcuts do not lead away from the lock.
+  FrameModule& frame = FrameModule::Instance();
+  frame.SetVeilObserver([](bool veiled) { VpGrabDisplayInput(veiled ? TRUE : FALSE); });
+  int exitCode = 0;
+  if (!runner) {
+    exitCode = RunSession(options, pluginName, nullptr);
+  } else {
+    ScriptDriver driver(std::move(runner), hostVerbs, source);
+    exitCode = RunSession(options, pluginName, &driver);
+  }
+  frame.SetVeilObserver(nullptr);
+  return exitCode;
 }
 
 }  // namespace host

@@ -21,6 +21,7 @@ struct HostOptions {
   bool demo = false;                             // the built-in demonstration instead of a script
   std::string outDir = ".";                      // where the demonstration writes its pictures
   DisplayChoice display = DisplayChoice::kAuto;  // scripted runs are always headless
+  bool fullScreen = false;                       // the desktop window covers the whole desktop
   DWORD startTick = 0;                           // virtual clock start for scripted runs
   std::string operatorName;                      // the login dialog's first name; unused once logged in
 };

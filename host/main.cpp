@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--display headless|sdl]\n"
-    "                     [--script FILE [--start-tick N] | --demo [--out DIR]]\n"
+    "                     [--fullscreen] [--script FILE [--start-tick N] | --demo [--out DIR]]\n"
     "                     [--operator NAME] [--password-stdin] [--gallery]\n"
     "  --plugin PATH    the plug-in to load (default: lib/veilpane/libveilpane.so beside bin/;\n"
     "                   on Windows veilpane.dll beside the program)\n"
@@ -24,7 +24,10 @@ constexpr char kUsage[] =
     "  --trace          print each call the bus delivers (host modules and plug-in)\n"
     "  --display MODE   sdl: show the screen in a desktop window, until it is closed or Ctrl+C;\n"
     "                   headless: keep it in memory, until Ctrl+C (default: sdl when a display\n"
-    "                   is available, else headless)\n"
+    "                   is available, else headless); while the console is locked the window\n"
+    "                   keeps the desktop's keyboard and mouse, and closing it is refused\n"
+    "  --fullscreen     the window covers the whole desktop, and the screen takes its size\n"
+    "                   (implies --display sdl)\n"
     "  --script FILE    run headless in virtual time from FILE, then exit\n"
     "  --start-tick N   the virtual tick count at the start of a scripted run (default 0)\n"
     "  --demo           the whole story headless in virtual time: log in, work, idle, lock, a\n"
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
       if (!value(text) || (text != "headless" && text != "sdl"))
         return UsageError("--display needs headless or sdl, not '" + text + "'");
       options.display = text == "sdl" ? host::DisplayChoice::kSdl : host::DisplayChoice::kHeadless;
+    } else if (arg == "--fullscreen") {
+      options.fullScreen = true;
     } else if (arg == "--script") {
       if (needsOwnPlatform.empty()) needsOwnPlatform = arg;
       if (!value(options.scriptPath)) return UsageError("--script needs a file");
@@ -132,6 +137,10 @@ int main(int argc, char** argv) {
   if (!host::kOwnPlatform && !needsOwnPlatform.empty())
     return UsageError(needsOwnPlatform +
                       " needs virtual time, the headless screen or its snapshots, which only the Linux build has");
+  if (options.fullScreen && options.display == host::DisplayChoice::kHeadless)
+    return UsageError("--fullscreen shows a window; it does not take --display headless");
+  if (options.fullScreen && (options.demo || !options.scriptPath.empty() || gallery))
+    return UsageError("--fullscreen shows the real window; it does not take --script, --demo or --gallery");
   if (!options.scriptPath.empty() && options.display == host::DisplayChoice::kSdl)
     return UsageError("--script runs headless in virtual time; it does not take --display sdl");
   if (options.demo && !options.scriptPath.empty())

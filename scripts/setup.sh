@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config binutils
-  libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xdotool
   clang libclang-rt-14-dev clang-format

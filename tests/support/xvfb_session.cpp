@@ -1,5 +1,6 @@
 #include "support/xvfb_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -126,6 +127,12 @@ void Process::Signal(int signal) {
   if (pid_ > 0 && !exited_) kill(pid_, signal);
 }
 
+bool Process::StillRunning() {
+  if (pid_ <= 0 || exited_) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+  return !exited_;
+}
+
 bool Process::WaitForExit(int& code) {
   if (pid_ <= 0) return false;
   if (!WaitUntil([&] { return exited_ || waitpid(pid_, &status_, WNOHANG) == pid_; })) return false;
@@ -187,6 +194,7 @@ bool ReadFramebuffer(const std::string& path, Screenshot& shot) {
 // ---------------------------------------------------------------------------------------------
 
 XvfbSession::~XvfbSession() {
+  windowManager_ = Process();
   server_ = Process();
   if (fbdir_.empty()) return;
   unlink((fbdir_ + "/Xvfb_screen0").c_str());
@@ -260,6 +268,13 @@ Geometry XvfbSession::GeometryOf(unsigned long window) const {
 bool XvfbSession::RequestClose(unsigned long window) const {
   Display* d = XOpenDisplay(display_.c_str());
   if (!d) return false;
+  // A window that is gone is a failed request, not the end of the test program.
+  static bool failed;
+  failed = false;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    failed = true;
+    return 0;
+  });
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = window;
@@ -269,8 +284,67 @@ bool XvfbSession::RequestClose(unsigned long window) const {
   e.xclient.data.l[1] = CurrentTime;
   const Status sent = XSendEvent(d, window, False, NoEventMask, &e);
   XSync(d, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(d);
-  return sent != 0;
+  return sent != 0 && !failed;
+}
+
+namespace {
+
+// A window property of the root window that holds one window id; 0 when it is not set.
+unsigned long RootWindowProperty(Display* d, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long value = 0;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 1, False, XA_WINDOW, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    value = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+}  // namespace
+
+bool XvfbSession::StartWindowManager() {
+  if (display_.empty()) return false;
+  ProcessIo io;
+  io.display = display_;
+  io.out = "/dev/null";
+  io.err = "/dev/null";
+  windowManager_ = Process({"openbox", "--sm-disable"}, io);
+  Display* d = XOpenDisplay(display_.c_str());
+  if (!d) return false;
+  const bool managing = WaitUntil([&] { return RootWindowProperty(d, "_NET_SUPPORTING_WM_CHECK") != 0; });
+  XCloseDisplay(d);
+  return managing;
+}
+
+unsigned long XvfbSession::ActiveWindow() const {
+  Display* d = XOpenDisplay(display_.c_str());
+  if (!d) return 0;
+  const unsigned long active = RootWindowProperty(d, "_NET_ACTIVE_WINDOW");
+  XCloseDisplay(d);
+  return active;
+}
+
+bool XvfbSession::KeyboardGrabbed() const {
+  Display* d = XOpenDisplay(display_.c_str());
+  if (!d) return false;
+  const int status = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XCloseDisplay(d);  // lets go of a grab it got
+  return status == AlreadyGrabbed;
+}
+
+bool XvfbSession::PointerGrabbed() const {
+  Display* d = XOpenDisplay(display_.c_str());
+  if (!d) return false;
+  const int status = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                  None, CurrentTime);
+  XCloseDisplay(d);
+  return status == AlreadyGrabbed;
 }
 
 bool XvfbSession::MapKeysym(unsigned long keysym) const {

@@ -48,6 +48,8 @@ class Process {
   Process& operator=(Process&& other) noexcept;
 
   bool running() const { return pid_ > 0; }
+  // False once the process has ended, without waiting (WaitForExit then gives its code).
+  bool StillRunning();
   void Signal(int signal);
   // True once the process has ended (within the patience); its exit code in code, 128 + the
   // signal when a signal ended it.
@@ -107,6 +109,15 @@ class XvfbSession {
   Geometry GeometryOf(unsigned long window) const;
   // Asks the window to close, as a window manager does when the user clicks its close box.
   bool RequestClose(unsigned long window) const;
+  // Starts openbox on the server and waits until it manages the screen; false when it does not
+  // come up within the patience. It ends with the session.
+  bool StartWindowManager();
+  // The window the window manager calls active (0: none).
+  unsigned long ActiveWindow() const;
+  // Whether some client holds an active grab of the keyboard, or of the pointer: another client
+  // cannot take it.
+  bool KeyboardGrabbed() const;
+  bool PointerGrabbed() const;
   // Gives the keysym a key of its own in the server's keyboard map. xdotool otherwise maps a
   // spare key for the moment of each keystroke, and a client that reads the map late (under
   // load) finds it gone again.
@@ -114,6 +125,7 @@ class XvfbSession {
 
  private:
   Process server_;
+  Process windowManager_;
   std::string display_;
   std::string fbdir_;
 };

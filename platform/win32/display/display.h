@@ -23,8 +23,8 @@ class Backend {
   virtual void Wait(DWORD timeoutMs) = 0;
   // Ends a Wait early; callable from any thread.
   virtual void Wake() = 0;
-  // True once the user closed the real window; the message loop then ends the run.
-  virtual bool Closed() const { return false; }
+  // Takes the desktop's keyboard and mouse for the window (true) or gives them back.
+  virtual void GrabInput(bool grab) = 0;
 };
 
 // The composed screen, 32 bits per pixel (default 1024 x 768).

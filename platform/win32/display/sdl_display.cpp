@@ -8,7 +8,15 @@
 // compositions, the letters of other layouts. Everything in that range comes from the key path.
 //
 // The desktop's cursor is hidden over the window: the virtual screen draws its own.
+//
+// Closing the window (the window manager's close, Alt+F4 there) ends the session: the windows
+// are asked whether it may end, and a window that refuses keeps the program running. A lost
+// connection to the X server ends the program with one line on stderr and exit code 1.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <errno.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +27,7 @@
 
 #include "display/display.h"
 #include "display/sdl_presenter.h"
+#include "user/user_internal.h"
 #include "vpplatform.h"
 
 namespace vp::display {
@@ -257,6 +266,7 @@ class SdlBackend : public Backend {
   }
 
   void Wait(DWORD timeoutMs) override {
+    if (grabbed_) AssertGrab();
     SDL_Event e;
     const int got = timeoutMs == INFINITE
                         ? SDL_WaitEvent(&e)
@@ -266,6 +276,11 @@ class SdlBackend : public Backend {
       while (SDL_PollEvent(&e)) Handle(e);
     }
     ShowPending();
+    // Asked here, outside SDL's event handling: the windows may answer with a loop of their own.
+    if (endSessionAsked_) {
+      endSessionAsked_ = false;
+      EndSession();
+    }
   }
 
   void Wake() override {
@@ -275,9 +290,39 @@ class SdlBackend : public Backend {
     SDL_PushEvent(&e);
   }
 
-  bool Closed() const override { return closed_; }
+  // An X window takes the keyboard and the pointer with active grabs, which beat the window
+  // manager's own key bindings; the grab is asserted again at each wait, since another client
+  // (or SDL itself, on a change of focus) may have taken it meanwhile.
+  void GrabInput(bool grab) override {
+    grabbed_ = grab;
+    if (grab) {
+      SDL_RaiseWindow(window_);
+      AssertGrab();
+    } else if (Display* display = XDisplay()) {
+      XUngrabKeyboard(display, CurrentTime);
+      XUngrabPointer(display, CurrentTime);
+      XFlush(display);
+    }
+  }
 
  private:
+  // The X connection and window under SDL's window; null on other video drivers.
+  Display* XDisplay() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    xwindow_ = info.info.x11.window;
+    return info.info.x11.display;
+  }
+
+  void AssertGrab() {
+    Display* display = XDisplay();
+    if (!display) return;
+    XGrabKeyboard(display, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XGrabPointer(display, xwindow_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, xwindow_, None, CurrentTime);
+  }
+
   // What other threads composed, as one rectangle.
   void ShowPending() {
     RECT box{};
@@ -320,8 +365,7 @@ class SdlBackend : public Backend {
     }
     switch (e.type) {
       case SDL_QUIT:
-        if (!closed_) PostQuitMessage(0);
-        closed_ = true;
+        endSessionAsked_ = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -359,7 +403,9 @@ class SdlBackend : public Backend {
   std::atomic<bool> wakePending_{false};
   std::mutex pendingLock_;
   RECT pending_{};  // composed on other threads, not shown yet
-  bool closed_ = false;
+  bool endSessionAsked_ = false;
+  bool grabbed_ = false;
+  Window xwindow_ = 0;
   bool capsOn_ = false;
   bool numOn_ = false;
 };
@@ -394,11 +440,37 @@ void CloseAtExit() {
   SDL_Quit();
 }
 
+// The X server closed the connection (the client was killed, or the server went away): nothing
+// can be shown or read any more. One line, and the process ends at once with a failure: Xlib
+// cannot go on, and the clean-up at exit would only meet the dead connection again.
+int OnXConnectionLost(Display* display) {
+  const char* name = display ? DisplayString(display) : nullptr;
+  const std::string line = std::string(program_invocation_short_name) + ": lost the connection to the X display " +
+                           (name && *name ? name : "(unnamed)") + "\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+  _exit(1);
+}
+
+// The window, hidden: as large as the screen, or over the whole desktop, whose size the screen
+// takes.
+SDL_Window* OpenWindow(const std::string& title, bool fullScreen) {
+  if (fullScreen) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || !VpSetScreenSize(desktop.w, desktop.h)) return nullptr;
+  }
+  const vp::gdi::Surface screen = Screen();
+  const Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
+                          flags);
+}
+
 }  // namespace
 }  // namespace vp::display
 
-extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) {
+extern "C" BOOL WINAPI VpUseSdlDisplayEx(LPCSTR lpszTitle, DWORD dwFlags) {
   using namespace vp::display;
+  if (dwFlags & ~static_cast<DWORD>(VP_DISPLAY_FULLSCREEN)) return FALSE;
   if (dynamic_cast<SdlBackend*>(CurrentBackend())) return TRUE;
   // Ctrl+C and termination belong to the process's console handlers, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -411,18 +483,19 @@ extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) {
     return FALSE;
   }
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  const vp::gdi::Surface screen = Screen();
-  const std::string title = Utf8Of(lpszTitle);
   SDL_Window* window = wakeEvent == static_cast<Uint32>(-1)
                            ? nullptr
-                           : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              screen.width, screen.height, SDL_WINDOW_SHOWN);
+                           : OpenWindow(Utf8Of(lpszTitle), (dwFlags & VP_DISPLAY_FULLSCREEN) != 0);
+  // Shown once its presenter exists: SDL may make a new window for a renderer, and the desktop
+  // is to see only the one that stays.
   std::unique_ptr<SdlPresenter> presenter = window ? SdlPresenter::For(window) : nullptr;
   if (!presenter) {
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return FALSE;
   }
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(&OnXConnectionLost);
+  SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   SetBackend(std::make_unique<SdlBackend>(window, std::move(presenter), wakeEvent));
@@ -430,5 +503,14 @@ extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) {
   (void)closesAtExit;
   // Show the screen as it stands; later compositions present what they change.
   VpRecomposeScreen();
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle) { return VpUseSdlDisplayEx(lpszTitle, 0); }
+
+extern "C" BOOL WINAPI VpGrabDisplayInput(BOOL bGrab) {
+  vp::display::Backend* backend = vp::display::CurrentBackend();
+  if (!backend) return FALSE;
+  backend->GrabInput(bGrab != FALSE);
   return TRUE;
 }

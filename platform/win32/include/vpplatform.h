@@ -93,9 +93,23 @@ BOOL WINAPI VpRecomposeScreen(void);
 BOOL WINAPI VpWriteScreenPng(LPCSTR lpszPath);
 
 // Shows the screen 1:1 in a desktop window titled lpszTitle (SDL2) and takes the keyboard, text
-// and mouse input of that window as raw input; closing the window posts WM_QUIT to the UI thread.
-// Call it on the UI thread. FALSE, and the screen stays in memory, when no display is available.
+// and mouse input of that window as raw input. Call it on the UI thread, before the first window
+// appears. FALSE, and the screen stays in memory, when no display is available.
+//
+// Closing the desktop window ends the session, as a logoff does (ENDSESSION_LOGOFF): the UI
+// thread's top-level windows are sent WM_QUERYENDSESSION in z-order until one returns FALSE, then
+// each window asked gets WM_ENDSESSION with whether the session ends; when it ends, WM_QUIT is
+// posted to the UI thread. A lost connection to the X server (the client killed, the server
+// gone) ends the process with one line on stderr and exit code 1.
 BOOL WINAPI VpUseSdlDisplay(LPCSTR lpszTitle);
+// The same with flags: VP_DISPLAY_FULLSCREEN makes the window cover the whole desktop, and the
+// screen takes the desktop's size. FALSE also for an unknown flag.
+#define VP_DISPLAY_FULLSCREEN 0x00000001u
+BOOL WINAPI VpUseSdlDisplayEx(LPCSTR lpszTitle, DWORD dwFlags);
+// The desktop window takes the desktop's keyboard and mouse (TRUE), as a screen locker does, so
+// that the desktop's own shortcuts reach the screen instead, or gives them back (FALSE). FALSE
+// when the screen is not shown in a desktop window.
+BOOL WINAPI VpGrabDisplayInput(BOOL bGrab);
 }
 
 extern "C" {

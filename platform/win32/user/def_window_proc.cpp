@@ -114,6 +114,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Send(hWnd, WM_CLOSE, 0, 0);
       return 0;

@@ -75,4 +75,10 @@ void ApplyDeliveredInput(ThreadQueue& q, const RawInput& in);
 // The character that a key down produces with the given keyboard state (US layout), or 0.
 UINT CharacterOfKey(UINT vk, const BYTE* keyState);
 
+// The end of the session, asked for by the desktop (the display's window was closed): each
+// top-level window of the calling thread is asked with WM_QUERYENDSESSION, in z-order, until one
+// refuses; then WM_ENDSESSION tells each window asked whether the session ends. When it ends,
+// WM_QUIT is posted to the thread, whose loop then ends the program. True when it ends.
+bool EndSession();
+
 }  // namespace vp

@@ -4,8 +4,12 @@
 //   down X Y            WM_LBUTTONDOWN at client coordinates X, Y
 //   key 0xNN            WM_KEYDOWN or WM_SYSKEYDOWN with virtual key NN
 //   char 0xNN           WM_CHAR with byte NN (each one also marks a square of the child)
+//   query-end-session   WM_QUERYENDSESSION at the frame window
+//   end-session N       WM_ENDSESSION at the frame window, N 1 when the session ends, else 0
 //   quit                the message loop ended (the window was closed)
-// Usage: sdl_probe TITLE. Exit code 3 when no display is available.
+// Usage: sdl_probe TITLE [REFUSALS]: the frame refuses the first REFUSALS (default 0) requests to
+// end the session. Exit code 3 when no display is available.
+#include <cstdlib>
 #include <cstdio>
 
 #include <windows.h>
@@ -15,7 +19,24 @@
 
 namespace {
 
+int g_refusals = 0;
+
+void Report(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_QUERYENDSESSION) {
+    Report("query-end-session");
+    if (g_refusals == 0) return TRUE;
+    --g_refusals;
+    return FALSE;
+  }
+  if (msg == WM_ENDSESSION) {
+    Report(wParam ? "end-session 1" : "end-session 0");
+    return 0;
+  }
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -85,10 +106,11 @@ HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, const RECT& r,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: sdl_probe TITLE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: sdl_probe TITLE [REFUSALS]\n");
     return 2;
   }
+  if (argc == 3) g_refusals = std::atoi(argv[2]);
   VpSetScreenSize(probe::kWidth, probe::kHeight);
   // The screen's own cursor follows the real pointer wherever the desktop puts it; the picture is
   // compared without it.
@@ -102,14 +124,12 @@ int main(int argc, char** argv) {
   HWND target = MakeWindow("ProbeTarget", TargetProc, WS_CHILD | WS_VISIBLE, probe::kTarget, frame);
   if (!frame || !target) return 1;
   SetFocus(target);
-  std::printf("ready\n");
-  std::fflush(stdout);
+  Report("ready");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  std::printf("quit\n");
-  std::fflush(stdout);
+  Report("quit");
   return 0;
 }

@@ -231,17 +231,35 @@ TEST_F(SdlWindowTest, KeysArriveWithTheirVirtualKeyCodes) {
   EXPECT_EQ(LinesOf(report, "key "), expected);
 }
 
-TEST_F(SdlWindowTest, ClosingTheWindowEndsTheMessageLoop) {
-  const std::string title = "veilpane-probe-" + std::to_string(getpid()) + "-close";
-  const std::string report = TempPath("probe_close.txt");
-  Process probe = Start({SDL_PROBE_PATH, title}, report);
-  const unsigned long window = x_->FindWindow(title);
-  ASSERT_NE(window, 0u) << ReadFile(report);
-  ASSERT_TRUE(x_->RequestClose(window));
-  int code = -1;
-  ASSERT_TRUE(probe.WaitForExit(code)) << "still running after the close request";
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(Lines(report), (std::vector<std::string>{"ready", "quit"}));
+// Closing the window ends the session: the frame is asked, and a refusal keeps the program running
+// until a later close that it lets end the session.
+TEST_F(SdlWindowTest, ClosingTheWindowEndsTheSessionUnlessAWindowRefuses) {
+  const struct {
+    int refusals;
+    std::vector<std::string> report;
+  } cases[] = {
+      {0, {"ready", "query-end-session", "end-session 1", "quit"}},
+      {2,
+       {"ready", "query-end-session", "end-session 0", "query-end-session", "end-session 0", "query-end-session",
+        "end-session 1", "quit"}},
+  };
+  for (const auto& c : cases) {
+    const std::string title = "veilpane-probe-" + std::to_string(getpid()) + "-close-" + std::to_string(c.refusals);
+    const std::string report = TempPath("probe_close.txt");
+    Process probe = Start({SDL_PROBE_PATH, title, std::to_string(c.refusals)}, report);
+    const unsigned long window = x_->FindWindow(title);
+    ASSERT_NE(window, 0u) << ReadFile(report);
+    for (int refused = 1; refused <= c.refusals; ++refused) {
+      ASSERT_TRUE(x_->RequestClose(window));
+      ASSERT_TRUE(WaitUntil([&] { return LinesOf(report, "end-session 0").size() == static_cast<size_t>(refused); }))
+          << ReadFile(report);
+    }
+    ASSERT_TRUE(x_->RequestClose(window));
+    int code = -1;
+    ASSERT_TRUE(probe.WaitForExit(code)) << "still running after the close request; " << ReadFile(report);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Lines(report), c.report) << c.refusals << " refusals";
+  }
 }
 
 TEST_F(SdlWindowTest, HostRunsInItsWindowUntilItIsClosedOrInterrupted) {
