@@ -244,6 +244,9 @@ class SdlBackend : public Backend {
       : window_(window), presenter_(std::move(presenter)), wakeEvent_(wakeEvent), uiThread_(GetCurrentThreadId()) {}
 
   ~SdlBackend() override {
+    // SDL may still wake its wait through the window it is taking down; what the X server says of
+    // a window already gone is no failure of the program (Xlib's default would end it with 1).
+    if (XDisplay()) XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     presenter_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
