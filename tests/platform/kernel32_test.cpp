@@ -220,6 +220,11 @@ const Conversion kConversions[] = {
      "b",
      u"a\u4E2Db"},
     {"AnsiIsGbk", CP_ACP, "\xD6\xD0", u"\u4E2D"},
+    {"GbkEuroSignIsOneByte", 936,
+     "\x80"
+     "ab",
+     u"\u20AC"
+     "ab"},
     {"Utf8ThreeByteChars", CP_UTF8, "\xE4\xB8\xAD\xE6\x96\x87", u"\u4E2D\u6587"},
     {"Utf8SurrogatePair", CP_UTF8, "\xF0\x9F\x94\x92", u"\U0001F512"},
 };
@@ -318,6 +323,15 @@ TEST(CodePage, InvalidUtf8IsReplacedWithoutTheFlag) {
   char16_t out[8];
   const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), out, 8);
   EXPECT_EQ(std::u16string(out, static_cast<size_t>(n > 0 ? n : 0)), u"a\uFFFDb");
+}
+
+TEST(CodePage, ALoneSurrogateBecomesTheReplacementCharacterInUtf8) {
+  const char16_t text[] = {u'a', 0xD800, u'b', 0xDC00};
+  char out[16] = {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, 4, out, sizeof out, nullptr, nullptr);
+  EXPECT_EQ(std::string(out, static_cast<size_t>(n > 0 ? n : 0)),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
 }
 
 TEST(CodePage, UnmappableCharacterBecomesTheDefaultCharacter) {

@@ -48,6 +48,13 @@ void WINAPI VpInjectMouseMove(LONG x, LONG y);
 // nButton: VK_LBUTTON, VK_RBUTTON or VK_MBUTTON; at the current cursor position.
 void WINAPI VpInjectMouseButton(int nButton, BOOL bDown);
 
+// Number of VirtualAlloc regions not yet released, for leak checks.
+LONG WINAPI VpVirtualAllocLiveCount(void);
+
+// Whether the process may be dumped (a core file) or attached to by a debugger of the same user;
+// a process that holds secrets says FALSE. FALSE when the system refuses.
+BOOL WINAPI VpSetProcessDumpable(BOOL bDumpable);
+
 // Live-object counts for leak checks.
 LONG WINAPI VpLiveTimerCount(void);
 LONG WINAPI VpLiveHookCount(void);
