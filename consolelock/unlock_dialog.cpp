@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "hostlink/catch_all.h"
 #include "hostlink/gbk_texts.h"
@@ -40,7 +39,7 @@ BEGIN_MESSAGE_MAP(CUnlockDlg, CxDialog)
   ON_BN_CLICKED(kKeyboardId, OnKeyboard)
 END_MESSAGE_MAP()
 
-CUnlockDlg::CUnlockDlg(CWnd* pParentWnd) : CxDialog(kTemplateId, pParentWnd), m_loginInfo{} {}
+CUnlockDlg::CUnlockDlg(CWnd* pParentWnd) : CxDialog(kTemplateId, pParentWnd), m_loginInfo(VEILPANE_LOGIN_RECORD_SIZE) {}
 
 CUnlockDlg::~CUnlockDlg() {
   if (m_hWnd) DestroyWindow();
@@ -86,21 +85,22 @@ void CUnlockDlg::OnCancel() { CDialog::OnCancel(); }
 
 bool CUnlockDlg::PasswordMatches() {
   const int length = std::max(0, m_edPassword.GetWindowTextLength());
-  const size_t room = static_cast<size_t>(length) + 1;
-  std::unique_ptr<char[]> typed(new char[room]());
-  const ScopedWipe typedWipe(typed.get(), room);
-  const int typedLength = std::max(0, m_edPassword.GetWindowText(typed.get(), static_cast<int>(room)));
+  SecretBlock typed(static_cast<size_t>(length) + 1);
+  char* record = m_loginInfo.data();
+  if (!typed.data() || !record) return false;
+  const int typedLength = std::max(0, m_edPassword.GetWindowText(typed.data(), length + 1));
 
-  const ScopedWipe recordWipe(m_loginInfo, sizeof m_loginInfo);
-  std::memset(m_loginInfo, 0, sizeof m_loginInfo);
-  if (hostmodules::RequestLoginRecord(m_loginInfo) == 0) return false;
+  const ScopedWipe recordWipe(record, m_loginInfo.size());
+  std::memset(record, 0, m_loginInfo.size());
+  if (hostmodules::RequestLoginRecord(record) == 0) return false;
 
-  // The stored password must end inside the record; one that does not is no password.
-  const char* stored = m_loginInfo + VEILPANE_LOGIN_PASSWORD_OFFSET;
-  const void* end = std::memchr(stored, '\0', sizeof m_loginInfo - VEILPANE_LOGIN_PASSWORD_OFFSET);
-  if (!end) return false;
+  // The stored password must end inside the record; one that does not is no password, and an
+  // empty one protects nothing: neither ever matches.
+  const char* stored = record + VEILPANE_LOGIN_PASSWORD_OFFSET;
+  const void* end = std::memchr(stored, '\0', VEILPANE_LOGIN_RECORD_SIZE - VEILPANE_LOGIN_PASSWORD_OFFSET);
+  if (!end || end == stored) return false;
   const size_t storedLength = static_cast<size_t>(static_cast<const char*>(end) - stored);
-  return storedLength == static_cast<size_t>(typedLength) && std::memcmp(stored, typed.get(), storedLength) == 0;
+  return storedLength == static_cast<size_t>(typedLength) && std::memcmp(stored, typed.data(), storedLength) == 0;
 }
 
 void CUnlockDlg::OnUnlock() {

@@ -11,6 +11,7 @@
 #include "controls/CxEdit.h"
 #include "controls/CxStatic.h"
 #include "hostlink/host_modules.h"
+#include "hostlink/secret_block.h"
 
 class CUnlockDlg : public CxDialog {
  public:
@@ -36,10 +37,11 @@ class CUnlockDlg : public CxDialog {
   CxEdit m_edPassword;      // 1101
 
  private:
-  // Fetches the login record and compares the whole typed text with the whole stored password.
-  // Both secrets are wiped before it returns, also when it throws.
+  // Fetches the login record and compares the whole typed text with the whole stored password
+  // (an empty one matches nothing). Both secrets are held in locked pages and wiped before it
+  // returns, also when it throws.
   bool PasswordMatches();
 
-  CBitmap m_bmpKeyboard;                         // host bitmap 232 on the keyboard button; owned here
-  char m_loginInfo[VEILPANE_LOGIN_RECORD_SIZE];  // filled by "_GetLoginInfo", wiped after use
+  CBitmap m_bmpKeyboard;    // host bitmap 232 on the keyboard button; owned here
+  SecretBlock m_loginInfo;  // the record "_GetLoginInfo" fills, in locked pages; wiped after use
 };

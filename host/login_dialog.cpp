@@ -35,14 +35,14 @@ class CLoginDlg : public CxDialog {
   }
 
   afx_msg void OnLogIn() {
-    // One byte more than allowed, so that LogIn sees a text that is too long.
+    // One byte more than allowed, so that LogIn sees a text that is too long; the password in
+    // locked pages, wiped when they go.
     char name[LoginSession::kMaxName + 2] = {};
-    char password[LoginSession::kMaxPassword + 2] = {};
+    SecretBlock password(LoginSession::kMaxPassword + 2);
     m_edName.GetWindowText(name, sizeof name);
-    m_edPassword.GetWindowText(password, sizeof password);
-    std::string error;
-    const bool loggedIn = LoginSession::Instance().LogIn(name, password, error);
-    SecureZeroMemory(password, sizeof password);
+    if (password.data()) m_edPassword.GetWindowText(password.data(), static_cast<int>(password.size()));
+    std::string error = "no memory to hold the password";
+    const bool loggedIn = password.data() && LoginSession::Instance().LogIn(name, password.data(), error);
     if (!loggedIn) {
       MessageBox(error.c_str(), kLoginCaption, MB_OK | MB_ICONEXCLAMATION);
       GotoDlgCtrl(error.find("name") != std::string::npos ? static_cast<CWnd*>(&m_edName) : &m_edPassword);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <vpplatform.h>
+
 #include "host/demo.h"
 #include "host/gallery.h"
 #include "host/host_platform.h"
@@ -11,6 +13,7 @@
 #include "host/login_session.h"
 #include "host/parse_number.h"
 #include "host/script.h"
+#include "hostlink/secret_block.h"
 
 namespace {
 
@@ -49,31 +52,44 @@ int LoginError(const std::string& problem) {
   return 1;
 }
 
-// Logs the operator in with the first line of standard input (UTF-8); the line is wiped.
+// Reads the first line of standard input (UTF-8) byte by byte straight into locked pages, so
+// that no buffer but that one ever holds the password, and logs the operator in with it; the
+// line is wiped.
 int LogInFromStdin(const std::string& name) {
-  char line[4 * host::LoginSession::kMaxPassword + 8] = {};
-  const bool read = std::fgets(line, sizeof line, stdin) != nullptr;
-  size_t length = read ? std::strlen(line) : 0;
-  const bool whole = length > 0 && line[length - 1] == '\n';
-  const bool tooLong = read && !whole && !std::feof(stdin);
-  if (whole) line[--length] = '\0';
-  if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
-  std::string error;
-  bool loggedIn = false;
-  if (!read) {
-    error = "no password on standard input";
-  } else if (tooLong) {
-    error = "the password is longer than " + std::to_string(host::LoginSession::kMaxPassword) + " bytes";
-  } else {
-    loggedIn = host::LoginSession::Instance().LogInUtf8(name.c_str(), line, error);
+  // The UTF-8 of the longest password and a carriage return; a line that fills it is too long.
+  constexpr size_t kCapacity = 4 * host::LoginSession::kMaxPassword + 2;
+  const std::string tooLong =
+      "the password is longer than " + std::to_string(host::LoginSession::kMaxPassword) + " bytes";
+  SecretBlock line(kCapacity + 1);
+  char* text = line.data();
+  if (!text) return LoginError("no memory to hold the password");
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  size_t length = 0;
+  bool ended = false;
+  DWORD got = 0;
+  while (length < kCapacity && input && input != INVALID_HANDLE_VALUE &&
+         ReadFile(input, text + length, 1, &got, nullptr) && got == 1) {
+    if (text[length] == '\n') {
+      text[length] = '\0';
+      ended = true;
+      break;
+    }
+    ++length;
   }
-  SecureZeroMemory(line, sizeof line);
-  return loggedIn ? 0 : LoginError(error);
+  if (length == 0 && !ended) return LoginError("no password on standard input");
+  if (!ended && length == kCapacity) return LoginError(tooLong);
+  if (std::memchr(text, '\0', length)) return LoginError("the password line holds a NUL byte");
+  if (length > 0 && text[length - 1] == '\r') text[--length] = '\0';
+  std::string error;
+  return host::LoginSession::Instance().LogInUtf8(name.c_str(), text, error) ? 0 : LoginError(error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host holds the operator's password from the login on: no core file, no debugger of the
+  // same user may read it.
+  VpSetProcessDumpable(FALSE);
   host::HostOptions options;
   bool passwordStdin = false;
   bool operatorGiven = false;

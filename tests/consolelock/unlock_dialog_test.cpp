@@ -104,7 +104,7 @@ TEST_F(UnlockDialogTest, TheWholeTypedTextMustEqualTheWholeStoredPassword) {
       {"letter case differs", "Secret", "secret", false},
       {"typed is a prefix", "secre", "secret", false},
       {"stored is a prefix", "secrets", "secret", false},
-      {"empty matches empty", "", "", true},
+      {"an empty stored password matches nothing", "", "", false},
       {"empty typed", "", "secret", false},
       {"empty stored", "secret", "", false},
       {"GBK equal", "\xC3\xDC\xC2\xEB", "\xC3\xDC\xC2\xEB", true},
@@ -147,8 +147,7 @@ TEST_F(UnlockDialogTest, NoPasswordIsReadWithoutAnEndInsideTheRecord) {
 }
 
 TEST_F(UnlockDialogTest, ALoginRecordThatIsNotDeliveredNeverUnlocks) {
-  // An empty box would match the zeroed record if it were read.
-  stored_ = "";
+  // The record holds the typed password whatever the answer: only the answer may be trusted.
   const struct {
     const char* name;
     int answer;
@@ -165,6 +164,7 @@ TEST_F(UnlockDialogTest, ALoginRecordThatIsNotDeliveredNeverUnlocks) {
     loginAnswer_ = c.answer;
     loginThrows_ = c.throws;
     Then([&c] {
+      SetWindowTextA(Password(), "secret");
       SetFocus(OkButton());
       if (c.noMemory) VpFailGlobalAlloc(0, 1);
       Key(VK_RETURN);

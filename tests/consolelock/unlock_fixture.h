@@ -124,7 +124,7 @@ class UnlockTest : public ::testing::Test {
   testing_support::VirtualTimeHarness harness_;
   std::string stored_ = "secret";  // the password "_GetLoginInfo" puts into the record
   bool storedTerminated_ = true;   // false: the password fills the rest of the record, no NUL
-  int loginAnswer_ = 1;            // what "_GetLoginInfo" returns
+  int loginAnswer_ = 1;            // what "_GetLoginInfo" returns, having filled the record
   bool loginThrows_ = false;       // "_GetLoginInfo" throws instead of answering
   char* lastRecord_ = nullptr;     // the record address the plug-in passed last
   bool registerResources_ = true;  // the host's template and bitmap in this process
@@ -152,7 +152,6 @@ class UnlockTest : public ::testing::Test {
     char* record = reinterpret_cast<char*>(std::atol(list->GetAt(0)));
     self->lastRecord_ = record;
     if (self->loginThrows_) throw std::runtime_error("the global data module failed");
-    if (self->loginAnswer_ == 0) return 0;
     char* password = record + kLoginPasswordOffset;
     const size_t room = kLoginRecordSize - kLoginPasswordOffset;
     if (self->storedTerminated_) {

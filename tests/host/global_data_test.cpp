@@ -69,7 +69,7 @@ TEST_F(GlobalDataTest, LongestNameAndPasswordFitAndGbkPasswordsPassByteForByte) 
   const struct {
     std::string name;
     std::string password;
-  } cases[] = {{name, password}, {"bob", "\xD6\xD0\xCE\xC4"}, {"carol", ""}};
+  } cases[] = {{name, password}, {"bob", "\xD6\xD0\xCE\xC4"}, {"carol", "1"}};
   for (const auto& c : cases) {
     LogIn(c.name.c_str(), c.password.c_str());
     std::vector<char> record(kLoginRecordSize, 0);
@@ -109,6 +109,7 @@ TEST_F(GlobalDataTest, LoginRefusesWhatTheRecordOrTheUnlockDialogCannotHold) {
       {"", "pw", "needs a name"},
       {longName.c_str(), "pw", "name is longer than 15 bytes"},
       {"alice", longPassword.c_str(), "password is longer than 2826 bytes"},
+      {"alice", "", "an empty password protects nothing"},
       {nullptr, "pw", "no operator name"},
   };
   LogIn("before", "kept");

@@ -242,6 +242,10 @@ TEST(HostCliTest, PasswordFromStdinNeverReachesTheTraceOrTheScreen) {
 
 TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
   const std::string cancel = WriteFile("cancel.vps", "click-control 2\nwait 10\n");
+  // Log in with a name and no password: the refusal's message box closes with Enter and the login
+  // dialog is still there to be cancelled.
+  const std::string noPassword =
+      WriteFile("no-password.vps", "type ann\nclick-control 1\nwait 10\nkey RETURN\nclick-control 2\nwait 10\n");
   const struct {
     std::string arguments;
     std::string input;
@@ -252,7 +256,12 @@ TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
       {"--password-stdin", std::string(2827, 'x') + "\n", 1, "longer than 2826 bytes"},
       {"--password-stdin --operator sixteen-bytes-xx", "pw\n", 1, "longer than 15 bytes"},
       {"--password-stdin", "caf\xE9\n", 1, "not UTF-8"},
+      {"--password-stdin", "\n", 1, "the password is empty"},
+      {"--password-stdin", "\r\n", 1, "the password is empty"},
+      {"--password-stdin", std::string("ab\0cd", 5), 1, "holds a NUL byte"},
+      {"--password-stdin", std::string("ab\0cd\n", 6), 1, "holds a NUL byte"},
       {"--script " + cancel, "", 1, "nobody logged in: the login was cancelled"},
+      {"--script " + noPassword, "", 1, "nobody logged in: the login was cancelled"},
       {"--operator", "", 2, "--operator needs a name"},
       {"--demo --script " + cancel, "", 2, "does not take --script"},
       {"--demo --password-stdin", "pw\n", 2, "does not take --password-stdin"},
