@@ -2,6 +2,8 @@
 // logs the operator in, starts the plug-in and runs the UI thread's message loop.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include <vpplatform.h>
@@ -84,12 +86,7 @@ int LogInFromStdin(const std::string& name) {
   return host::LoginSession::Instance().LogInUtf8(name.c_str(), text, error) ? 0 : LoginError(error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The host holds the operator's password from the login on: no core file, no debugger of the
-  // same user may read it.
-  VpSetProcessDumpable(FALSE);
+int Run(int argc, char** argv) {
   host::HostOptions options;
   bool passwordStdin = false;
   bool operatorGiven = false;
@@ -174,4 +171,22 @@ int main(int argc, char** argv) {
     if (const int failed = LogInFromStdin(operatorGiven ? options.operatorName : "operator")) return failed;
   }
   return host::RunHost(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The host holds the operator's password from the login on: no core file, no debugger of the
+  // same user may read it.
+  VpSetProcessDumpable(FALSE);
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("veilpane-host: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "veilpane-host: %s\n", e.what());
+  } catch (...) {
+    std::fputs("veilpane-host: an unexpected failure\n", stderr);
+  }
+  return 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <vpplatform.h>
@@ -239,9 +240,24 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
     error = "cannot read the script " + path;
     return false;
   }
-  std::ostringstream content;
-  content << file.rdbuf();
-  text = content.str();
+  // Read in chunks up to the bound, so that neither a huge file nor an endless one (a device, a
+  // pipe) is ever held whole.
+  text.clear();
+  char chunk[64 * 1024];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    const size_t got = static_cast<size_t>(file.gcount());
+    if (got > kMaxScriptBytes - text.size()) {
+      text.clear();
+      error = "the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+      return false;
+    }
+    text.append(chunk, got);
+  }
+  if (file.bad()) {
+    text.clear();
+    error = "cannot read the script " + path;
+    return false;
+  }
   return true;
 }
 

@@ -59,6 +59,8 @@ struct ScriptStep {
 
 // Parses the whole script before anything runs. False with "line N: ..." in error.
 bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps, std::string& error);
+// Scripts are written by hand: a file larger than this is refused rather than read.
+inline constexpr size_t kMaxScriptBytes = size_t{8} << 20;
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Moves the mouse to the screen point, then presses and releases the left button.

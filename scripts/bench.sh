@@ -12,7 +12,7 @@ cd "$root"
 scripts/setup.sh
 
 benches=(bench_bus bench_text bench_cxbitmap bench_display bench_edit bench_dialog bench_cxbutton bench_cxedit
-  bench_gallery bench_lock)
+  bench_gallery bench_lock bench_script)
 
 cmake --preset default
 cmake --build build --target "${benches[@]}"

@@ -185,6 +185,7 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
   const std::string noText = WriteFile("notext.vps", "type   \n");
   const std::string unwritable =
       WriteFile("unwritable.vps", "wait 10\nsnapshot /nonexistent/dir/screen.png\nwait 10\n");
+  const std::string huge = WriteFile("huge.vps", std::string(host::kMaxScriptBytes + 1, '#'));
   const struct {
     std::string arguments;
     int exitCode;
@@ -199,6 +200,8 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
       {"--script " + badKey, 1, "line 1: key unknown key 'NOSUCHKEY'"},
       {"--script " + badArgs, 1, "line 1: move expects X Y"},
       {"--script /nonexistent/script.vps", 1, "cannot read the script /nonexistent/script.vps"},
+      {"--script " + huge, 1, "the script is larger than 8 MiB"},
+      {"--script /dev/zero", 1, "the script is larger than 8 MiB"},
       {"--script " + badDown, 1, "line 1: down expects X Y"},
       {"--script " + badText, 1, "line 2: type text is not UTF-8"},
       {"--script " + noText, 1, "line 1: type expects TEXT"},
