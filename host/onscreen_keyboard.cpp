@@ -9,13 +9,14 @@ namespace {
 
 constexpr char kClassName[] = "VpOnScreenKeyboard";
 
-// The layout: the 36 character keys in a grid, the four command keys in a row below them.
+// The layout: a layer's character keys in a grid, the command keys in two rows below them.
 constexpr int kColumns = 9;
 constexpr int kCharRows = 4;
+constexpr int kCommandRows = 2;
 constexpr int kKeySize = 32;
 constexpr int kGap = 4;
 constexpr int kClientWidth = kColumns * kKeySize + (kColumns + 1) * kGap;
-constexpr int kClientHeight = (kCharRows + 1) * kKeySize + (kCharRows + 2) * kGap;
+constexpr int kClientHeight = (kCharRows + kCommandRows) * kKeySize + (kCharRows + kCommandRows + 1) * kGap;
 constexpr int kMargin = 8;  // between the keyboard and the edit's top-level window
 
 // The kit's flat look.
@@ -27,8 +28,18 @@ constexpr COLORREF kLight = 0x00FFFFFF;
 constexpr COLORREF kShadow = 0x00808080;
 constexpr COLORREF kDark = 0x00404040;
 
-constexpr char kCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr int kCharCount = sizeof kCharacters - 1;
+// The two layers: together with Shift and Space every printable ASCII character.
+constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr char kSymbols[] = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+static_assert(sizeof kLetters - 1 <= kColumns * kCharRows && sizeof kSymbols - 1 <= kColumns * kCharRows);
+// The digit row with Shift down, as on a US keyboard: ")" over 0, "!" over 1 ...
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
+char ShiftedOf(char c) {
+  if (c >= '0' && c <= '9') return kShiftedDigits[c - '0'];
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c;
+}
 
 bool EqualNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
@@ -176,7 +187,8 @@ OnScreenKeyboard::OnScreenKeyboard()
     : m_pWnd(new KeyWnd(*this)),
       m_edit(0),
       m_hEdit(nullptr),
-      m_bUpper(false),
+      m_bShift(false),
+      m_bSymbols(false),
       m_rng(std::random_device{}()),
       m_bWatched(false),
       m_pNextWatched(nullptr) {}
@@ -203,11 +215,15 @@ bool OnScreenKeyboard::Open(const char* editAddressText) {
   if (!IsOpen() && !Create()) return false;
   m_edit = address;
   m_hEdit = hEdit;
-  m_bUpper = false;
+  m_bShift = false;
+  m_bSymbols = false;
   Shuffle();
   Watch();
   Place(hEdit);
   m_pWnd->Invalidate(FALSE);
+  // The button that asked for the keyboard has the focus now; what the operator types on the
+  // physical keyboard belongs in the edit as well.
+  ::SetFocus(hEdit);
   return true;
 }
 
@@ -234,33 +250,46 @@ void OnScreenKeyboard::Forget() {
 }
 
 void OnScreenKeyboard::Shuffle() {
-  char order[kCharCount];
-  for (int i = 0; i < kCharCount; ++i) order[i] = kCharacters[i];
   // Fisher-Yates with an unbiased draw from the generator's own output, so that a seed gives the
   // same order with every standard library.
-  for (int i = kCharCount - 1; i > 0; --i) {
-    const std::uint32_t bound = static_cast<std::uint32_t>(i + 1);
-    const std::uint32_t reject = static_cast<std::uint32_t>(0x100000000ull % bound);
-    std::uint32_t draw;
-    do draw = static_cast<std::uint32_t>(m_rng());
-    while (draw < reject);
-    std::swap(order[i], order[draw % bound]);
-  }
+  auto shuffled = [this](const char* characters) {
+    std::string order = characters;
+    for (size_t i = order.size() - 1; i > 0; --i) {
+      const std::uint32_t bound = static_cast<std::uint32_t>(i + 1);
+      const std::uint32_t reject = static_cast<std::uint32_t>(0x100000000ull % bound);
+      std::uint32_t draw;
+      do draw = static_cast<std::uint32_t>(m_rng());
+      while (draw < reject);
+      std::swap(order[i], order[draw % bound]);
+    }
+    return order;
+  };
+  m_letterOrder = shuffled(kLetters);
+  m_symbolOrder = shuffled(kSymbols);
+  Layout();
+}
+
+void OnScreenKeyboard::Layout() {
   m_keys.clear();
-  for (int i = 0; i < kCharCount; ++i) {
-    const int x = kGap + (i % kColumns) * (kKeySize + kGap), y = kGap + (i / kColumns) * (kKeySize + kGap);
-    m_keys.push_back(Key{Action::kChar, order[i], RECT{x, y, x + kKeySize, y + kKeySize}});
+  const std::string& order = m_bSymbols ? m_symbolOrder : m_letterOrder;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+    const int x = kGap + column * (kKeySize + kGap), y = kGap + row * (kKeySize + kGap);
+    m_keys.push_back(Key{Action::kChar, order[i], ShiftedOf(order[i]), RECT{x, y, x + kKeySize, y + kKeySize}});
   }
   static constexpr struct {
     Action action;
+    int row;
     int columns;
-  } kCommands[] = {{Action::kShift, 2}, {Action::kBackspace, 3}, {Action::kClear, 2}, {Action::kClose, 2}};
-  int column = 0;
-  const int y = kGap + kCharRows * (kKeySize + kGap);
+  } kCommands[] = {{Action::kShift, 0, 2},     {Action::kSymbols, 0, 3}, {Action::kSpace, 0, 4},
+                   {Action::kBackspace, 1, 3}, {Action::kClear, 1, 3},   {Action::kClose, 1, 3}};
+  int column = 0, row = 0;
   for (const auto& command : kCommands) {
+    if (command.row != row) row = command.row, column = 0;
     const int x = kGap + column * (kKeySize + kGap);
+    const int y = kGap + (kCharRows + row) * (kKeySize + kGap);
     const int width = command.columns * kKeySize + (command.columns - 1) * kGap;
-    m_keys.push_back(Key{command.action, 0, RECT{x, y, x + width, y + kKeySize}});
+    m_keys.push_back(Key{command.action, 0, 0, RECT{x, y, x + width, y + kKeySize}});
     column += command.columns;
   }
 }
@@ -296,9 +325,13 @@ int OnScreenKeyboard::KeyAt(POINT client) const {
 std::string OnScreenKeyboard::Label(const Key& key) const {
   switch (key.action) {
     case Action::kChar:
-      return std::string(1, m_bUpper ? key.ch : static_cast<char>(std::tolower(static_cast<unsigned char>(key.ch))));
+      return std::string(1, m_bShift ? key.shifted : key.ch);
     case Action::kShift:
       return "Shift";
+    case Action::kSymbols:
+      return "Symbols";
+    case Action::kSpace:
+      return "Space";
     case Action::kBackspace:
       return "Backspace";
     case Action::kClear:
@@ -339,8 +372,16 @@ void OnScreenKeyboard::Press(Key key) {
       break;
     }
     case Action::kShift:
-      m_bUpper = !m_bUpper;
+      m_bShift = !m_bShift;
       m_pWnd->Invalidate(FALSE);
+      break;
+    case Action::kSymbols:
+      m_bSymbols = !m_bSymbols;
+      Layout();
+      m_pWnd->Invalidate(FALSE);
+      break;
+    case Action::kSpace:
+      pEdit->SendMessage(WM_CHAR, ' ', 1);
       break;
     case Action::kBackspace:
       pEdit->SendMessage(WM_CHAR, VK_BACK, 1);
@@ -362,7 +403,8 @@ void OnScreenKeyboard::Paint(CDC& dc, int pressed) const {
   dc.SetTextColor(kText);
   for (size_t i = 0; i < m_keys.size(); ++i) {
     const Key& key = m_keys[i];
-    const bool down = static_cast<int>(i) == pressed || (key.action == Action::kShift && m_bUpper);
+    const bool latched = (key.action == Action::kShift && m_bShift) || (key.action == Action::kSymbols && m_bSymbols);
+    const bool down = static_cast<int>(i) == pressed || latched;
     CRect rc(key.rect);
     dc.FillSolidRect(&rc, down ? kDownFace : kFace);
     dc.Draw3dRect(&rc, down ? kDark : kLight, down ? kLight : kDark);

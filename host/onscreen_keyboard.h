@@ -1,6 +1,9 @@
-// The host's randomised on-screen keyboard: a topmost window of keys (the digits and the letters in
-// a new random order at each opening, Shift, Backspace, Clear and Close) that types into an edit
-// control of this process through the control's own object, without ever taking the focus.
+// The host's randomised on-screen keyboard: a topmost window of keys that types into an edit
+// control of this process through the control's own object, without ever taking the focus. It
+// types every printable ASCII character: the letters layer has the digits and the letters, with
+// Shift for capitals and the digit row's symbols as on a US keyboard (1 gives !, 2 gives @...);
+// the symbols layer has every other punctuation character. Each layer's keys come in a new random
+// order at each opening; Shift, Symbols, Space, Backspace, Clear and Close stay in place.
 #pragma once
 
 #include <afxwin.h>
@@ -22,14 +25,16 @@ class OnScreenKeyboard {
 
   // Validates the address (decimal text, as written by _ltoa) and shows the keyboard beside the
   // top-level window that holds that edit, in a new random order. An open keyboard moves to the
-  // new edit. Returns false, and changes nothing, when the text is not the address of a live edit
-  // control object of this thread.
+  // new edit, and the edit gets the keyboard focus, so that keys typed on the physical keyboard
+  // reach it too. Returns false, and changes nothing, when the text is not the address of a live
+  // edit control object of this thread.
   bool Open(const char* editAddressText);
   void Close();
   bool IsOpen() const;
   HWND Window() const;
-  // The screen rectangle of the key with this label ("A" or "a", "7", "Shift", "Backspace",
-  // "Clear", "Close"); false for an unknown label or a closed keyboard.
+  // The screen rectangle of the key that shows this label now ("A" or "a" for a letter, "7", "&"
+  // once Shift is down, "%" on the symbols layer, "Shift", "Symbols", "Space", "Backspace",
+  // "Clear", "Close"); false for a label not shown or a closed keyboard.
   bool KeyRect(const char* label, RECT* pRect) const;
   // Makes the orders that follow reproducible; by default each run is random.
   void SetSeed(unsigned seed);
@@ -38,18 +43,21 @@ class OnScreenKeyboard {
   class KeyWnd;
   friend class KeyWnd;
 
-  enum class Action { kChar, kShift, kBackspace, kClear, kClose };
+  enum class Action { kChar, kShift, kSymbols, kSpace, kBackspace, kClear, kClose };
   struct Key {
     Action action;
-    char ch;    // a character key's character: '0'-'9' or 'A'-'Z'
-    RECT rect;  // client coordinates
+    char ch;       // a character key's character: a digit, a small letter or a symbol
+    char shifted;  // the character with Shift down
+    RECT rect;     // client coordinates
   };
 
   // The edit object behind the address, or null: the permanent object of a window of class
   // "Edit" on this thread whose address it is. The address is only compared, never followed.
   static CWnd* FindEdit(std::uintptr_t address, HWND* phWnd);
   bool Create();
+  // New random orders for both layers, then the keys of the layer shown.
   void Shuffle();
+  void Layout();
   void Place(HWND hEdit);
   int KeyAt(POINT client) const;
   // Carries out a released key; the keyboard may be closed afterwards.
@@ -67,8 +75,11 @@ class OnScreenKeyboard {
   std::unique_ptr<KeyWnd> m_pWnd;
   std::uintptr_t m_edit;  // the address of the edit object, 0 when closed
   HWND m_hEdit;           // its window when the keyboard opened
-  bool m_bUpper;
-  std::vector<Key> m_keys;
+  bool m_bShift;
+  bool m_bSymbols;            // the symbols layer is shown
+  std::string m_letterOrder;  // the letters layer's characters in this opening's order
+  std::string m_symbolOrder;  // the symbols layer's
+  std::vector<Key> m_keys;    // the layer shown, then the command keys
   std::mt19937 m_rng;
   bool m_bWatched;
   OnScreenKeyboard* m_pNextWatched;  // in the list of keyboards that the hook serves

@@ -7,6 +7,7 @@
 #include <vpplatform.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -74,6 +75,14 @@ std::string Characters() {
   return all;
 }
 
+// The symbols layer: the printable ASCII characters that are neither letters, digits nor space.
+std::string Symbols() {
+  std::string all;
+  for (char c = '!'; c <= '~'; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(c))) all += c;
+  return all;
+}
+
 // Delivers everything queued as the host's loop does, then composes the screen.
 void Pump() {
   MSG msg;
@@ -136,16 +145,17 @@ class OnScreenKeyboardTest : public ::testing::Test {
 
   void Press(const char* label) { Click(Centre(Key(label)), Centre(Key(label))); }
 
-  std::string EditText() {
-    char text[64] = {};
-    dialog_.m_edit.GetWindowText(text, sizeof text);
+  std::string EditText(int room = 64) {
+    std::string text(static_cast<size_t>(room), '\0');
+    const int n = dialog_.m_edit.GetWindowText(text.data(), room);
+    text.resize(static_cast<size_t>(n > 0 ? n : 0));
     return text;
   }
 
   // The character keys as the keyboard shows them, row by row.
-  std::string Order() {
+  std::string Order(const std::string& characters = Characters()) {
     std::map<std::pair<LONG, LONG>, char> byPlace;
-    for (char c : Characters()) {
+    for (char c : characters) {
       const RECT r = Key(std::string(1, c).c_str());
       byPlace[{r.top, r.left}] = c;
     }
@@ -279,7 +289,7 @@ TEST_F(OnScreenKeyboardTest, EachOpeningShowsEveryKeyOnceInANewOrder) {
   GetWindowRect(keyboard_.Window(), &window);
   std::vector<RECT> keys;
   for (char c : Characters()) keys.push_back(Key(std::string(1, c).c_str()));
-  for (const char* command : {"Shift", "Backspace", "Clear", "Close"}) keys.push_back(Key(command));
+  for (const char* command : {"Shift", "Symbols", "Space", "Backspace", "Clear", "Close"}) keys.push_back(Key(command));
   for (size_t i = 0; i < keys.size(); ++i) {
     CRect inside;
     EXPECT_TRUE(inside.IntersectRect(&keys[i], &window) && inside == keys[i]) << "key " << i << " in the window";
@@ -303,6 +313,69 @@ TEST_F(OnScreenKeyboardTest, EachOpeningShowsEveryKeyOnceInANewOrder) {
   keyboard_.SetSeed(20240601);
   ASSERT_TRUE(OpenOnEdit());
   EXPECT_EQ(Order(), first) << "the same seed gives the same orders";
+
+  // The symbols layer in place of the letters, each symbol once, its order new at each opening.
+  Press("Symbols");
+  const std::string symbols = Order(Symbols());
+  std::string sortedSymbols = symbols;
+  std::sort(sortedSymbols.begin(), sortedSymbols.end());
+  EXPECT_EQ(sortedSymbols, Symbols());
+  EXPECT_FALSE(keyboard_.KeyRect("A", &none)) << "no letters on the symbols layer";
+  std::set<std::string> symbolOrders{symbols};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(OpenOnEdit());
+    EXPECT_TRUE(keyboard_.KeyRect("A", &none)) << "each opening starts on the letters layer";
+    Press("Symbols");
+    symbolOrders.insert(Order(Symbols()));
+  }
+  EXPECT_EQ(symbolOrders.size(), 5u);
+}
+
+TEST_F(OnScreenKeyboardTest, TypesEveryPrintableAsciiCharacterWithShiftAsOnAUsKeyboard) {
+  dialog_.m_edit.LimitText(200);
+  ASSERT_TRUE(OpenOnEdit());
+  Pump();
+  // With Shift down the digit row gives its symbols and the letters their capitals.
+  const std::string digitsShifted = ")!@#$%^&*(";
+  std::string expected;
+  bool shift = false, symbols = false;
+  auto set = [&](bool& state, bool wanted, const char* key) {
+    if (state != wanted) Press(key);
+    state = wanted;
+  };
+  for (char c = ' '; c <= '~'; ++c) {
+    const bool letterLayer = std::isalnum(static_cast<unsigned char>(c)) || digitsShifted.find(c) != std::string::npos;
+    if (c == ' ') {
+      Press("Space");
+    } else {
+      set(symbols, !letterLayer, "Symbols");
+      if (letterLayer)
+        set(shift, std::isupper(static_cast<unsigned char>(c)) || !std::isalnum(static_cast<unsigned char>(c)),
+            "Shift");
+      RECT r{};
+      ASSERT_TRUE(keyboard_.KeyRect(std::string(1, c).c_str(), &r)) << "'" << c << "' shown";
+      Click(Centre(r), Centre(r));
+    }
+    expected += c;
+    ASSERT_EQ(EditText(200), expected) << "after '" << c << "'";
+  }
+  ExpectFocusUntouched();
+}
+
+TEST_F(OnScreenKeyboardTest, PhysicalKeysReachTheEditWhileTheKeyboardIsOpen) {
+  // The click on the dialog's keyboard button left the focus elsewhere in the dialog.
+  SetFocus(dialog_.m_hWnd);
+  ASSERT_TRUE(OpenOnEdit());
+  EXPECT_EQ(GetFocus(), dialog_.m_edit.m_hWnd) << "the edit gets the focus with its keyboard";
+  Press("Q");
+  for (BYTE vk : {BYTE('K'), BYTE('7')}) {
+    VpInjectKey(vk, 0, TRUE);
+    VpInjectKey(vk, 0, FALSE);
+  }
+  VpInjectText("x");
+  Pump();
+  EXPECT_EQ(EditText(), "qk7x");
+  EXPECT_TRUE(keyboard_.IsOpen());
 }
 
 TEST_F(OnScreenKeyboardTest, ClickedKeysTypeThroughTheEditWithoutTakingTheFocus) {
@@ -445,7 +518,7 @@ TEST_F(OnScreenKeyboardTest, TypesWhileTheDialogRunsModally) {
       press("P"),
       press("Shift"),
       press("W"),
-      press("4"),
+      press("$"),  // Shift and 4
       [&] {
         char text[16] = {};
         modal.m_edit.GetWindowText(text, sizeof text);
@@ -468,7 +541,7 @@ TEST_F(OnScreenKeyboardTest, TypesWhileTheDialogRunsModally) {
   VpSetIdleDriver(&Driver::Next, &steps);
   EXPECT_EQ(modal.DoModal(), IDOK);
   VpSetIdleDriver(nullptr, nullptr);
-  EXPECT_EQ(typed, "pW4");
+  EXPECT_EQ(typed, "pW$");
   EXPECT_FALSE(ownerEnabled) << "the host's window is disabled while the dialog runs";
   EXPECT_TRUE(focusKept);
   EXPECT_FALSE(keyboard_.IsOpen()) << "gone with the dialog";

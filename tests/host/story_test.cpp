@@ -393,6 +393,28 @@ TEST(StoryTest, OnScreenKeyboardTypesThePasswordAndIsGoneAfterTheUnlock) {
   EXPECT_NE(ReadFile(keyboard.dir / "01-keyboard.png"), picture);
 }
 
+TEST(StoryTest, PhysicalKeysAndTheOnScreenKeyboardTypeAnyPrintablePasswordTogether) {
+  // "Ga" typed once the keyboard is open, "te-7 K" and the "!" over the 1 on its keys, "ey" typed.
+  const HostRun run = RunHost(StoryDir(), "Gate-7 Key!",
+                              "wait 6500\n"
+                              "click-control 1103\n"
+                              "expect _FrameWindow _CallRandomKeyBoard\n"
+                              "type Ga\n"
+                              "click-key t\nclick-key e\n"
+                              "click-key Symbols\nclick-key -\nclick-key Symbols\n"
+                              "click-key 7\nclick-key Space\n"
+                              "click-key Shift\nclick-key K\nclick-key Shift\n"
+                              "type ey\n"
+                              "click-key Shift\nclick-key !\nclick-key Shift\n"
+                              "key RETURN\nkey RETURN\nwait 100\nsnapshot checked.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(StoryCalls(run.trace),
+            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "_Veilpane _Veilpane",
+                                      "_FrameWindow _CallRandomKeyBoard ADDR", "_GlobalData _GetLoginInfo ADDR",
+                                      "_FrameWindow _UnVeilpane", "_Veilpane _Terminate"}))
+      << run.trace;
+}
+
 TEST(StoryTest, PasswordNeverReachesTheTraceOrTheScreen) {
   // Two passwords of the same shape, each as UTF-8 (standard input, the script) and as GBK (the
   // login record, the password box).
