@@ -126,8 +126,12 @@ TEST(VirtualMemory, LockedPagesStayOutOfTheSwapAndOutOfCoreDumps) {
 TEST(VirtualMemory, BadRegionsAndArgumentsFailWithTheirErrors) {
   char* p = static_cast<char*>(VirtualAlloc(nullptr, 100, MEM_COMMIT, PAGE_READWRITE));
   ASSERT_NE(p, nullptr);
-  char* released = static_cast<char*>(VirtualAlloc(nullptr, 100, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-  ASSERT_TRUE(VirtualFree(released, 0, MEM_RELEASE));
+  // A region released just before it is used, so that nothing else is mapped there in between.
+  char* released = nullptr;
+  auto release = [&] {
+    released = static_cast<char*>(VirtualAlloc(nullptr, 100, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    VirtualFree(released, 0, MEM_RELEASE);
+  };
   const struct {
     const char* name;
     std::function<BOOL()> call;
@@ -135,8 +139,18 @@ TEST(VirtualMemory, BadRegionsAndArgumentsFailWithTheirErrors) {
   } cases[] = {
       {"release with a size", [&] { return VirtualFree(p, 100, MEM_RELEASE); }, ERROR_INVALID_PARAMETER},
       {"release inside a region", [&] { return VirtualFree(p + 16, 0, MEM_RELEASE); }, ERROR_INVALID_ADDRESS},
-      {"release twice", [&] { return VirtualFree(released, 0, MEM_RELEASE); }, ERROR_INVALID_ADDRESS},
-      {"lock a released region", [&] { return VirtualLock(released, 10); }, ERROR_INVALID_ADDRESS},
+      {"release twice",
+       [&] {
+         release();
+         return VirtualFree(released, 0, MEM_RELEASE);
+       },
+       ERROR_INVALID_ADDRESS},
+      {"lock a released region",
+       [&] {
+         release();
+         return VirtualLock(released, 10);
+       },
+       ERROR_INVALID_ADDRESS},
       {"lock nothing", [] { return VirtualLock(nullptr, 10); }, ERROR_INVALID_PARAMETER},
       {"lock no bytes", [&] { return VirtualLock(p, 0); }, ERROR_INVALID_PARAMETER},
       {"no bytes", [] { return VirtualAlloc(nullptr, 0, MEM_COMMIT, PAGE_READWRITE) != nullptr; },
@@ -167,8 +181,8 @@ constexpr auto kUtf16 = Masked(u"Lantern-\u7425\u73C0-93");
 constexpr auto kUtf32 = Masked(U"Lantern-\u7425\u73C0-93");
 
 const std::vector<MaskedSecret>& Forms() {
-  static const std::vector<MaskedSecret> forms = {Secret("GBK", kGbk), Secret("UTF-8", kUtf8),
-                                                  Secret("UTF-16", kUtf16), Secret("UTF-32", kUtf32)};
+  static const std::vector<MaskedSecret> forms = {Secret("GBK", kGbk), Secret("UTF-8", kUtf8), Secret("UTF-16", kUtf16),
+                                                  Secret("UTF-32", kUtf32)};
   return forms;
 }
 
@@ -186,6 +200,9 @@ std::string Where(const std::vector<Found>& found) {
 }
 
 TEST(CodePageSecrets, ConversionsLeaveNoCopyOfTheText) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory is terabytes to read, and its quarantine keeps freed blocks";
+#endif
   std::vector<Found> found;
   std::string error;
   ASSERT_TRUE(testing_support::ScanMemory(getpid(), Forms(), found, error)) << error;

@@ -1,8 +1,11 @@
 // VirtualAlloc, VirtualFree, VirtualLock and VirtualUnlock over mmap, mlock and madvise. Locked
 // pages stay out of the swap and, as the platform's own addition, out of core dumps, which is
 // what a caller locks them for: secrets. The process's dumpable flag is here too, for the same.
+// Locking goes to the system call itself: sanitizer run-times turn mlock(3) into nothing, since
+// locking all their shadow memory would not do, and a locked range of ours is small.
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -103,7 +106,7 @@ BOOL WINAPI VirtualLock(LPVOID lpAddress, SIZE_T dwSize) {
     SetLastError(ERROR_INVALID_ADDRESS);
     return FALSE;
   }
-  if (mlock(start, length) != 0) {
+  if (syscall(SYS_mlock, start, length) != 0) {
     SetLastError(errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_WORKING_SET_QUOTA);
     return FALSE;
   }
@@ -117,7 +120,7 @@ BOOL WINAPI VirtualUnlock(LPVOID lpAddress, SIZE_T dwSize) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (munlock(start, length) != 0) {
+  if (syscall(SYS_munlock, start, length) != 0) {
     SetLastError(errno == ENOMEM ? ERROR_INVALID_ADDRESS : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
