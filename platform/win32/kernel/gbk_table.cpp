@@ -64,7 +64,8 @@ GbkTable::GbkTable() {
     const size_t bytes = ConvertOne(toGbk.get(), in, 2, out, sizeof out);
     if (bytes == 1) encode_[u] = static_cast<unsigned char>(out[0]);
     if (bytes == 2)
-      encode_[u] = static_cast<uint16_t>((static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
+      encode_[u] =
+          static_cast<uint16_t>((static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
   }
 }
 
