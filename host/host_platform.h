@@ -28,4 +28,8 @@ std::string DefaultPluginPath();
 // is missing.
 bool ProvideHostResources(HINSTANCE hInstance);
 
+// The host holds the operator's password from the login on: no core file may be written of it,
+// nor a debugger of the same user attach to it, where the system has such a thing to refuse.
+void RefuseDumps();
+
 }  // namespace host

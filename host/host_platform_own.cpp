@@ -20,4 +20,6 @@ std::string DefaultPluginPath() {
 
 bool ProvideHostResources(HINSTANCE hInstance) { return RegisterHostResources(hInstance); }
 
+void RefuseDumps() { VpSetProcessDumpable(FALSE); }
+
 }  // namespace host

@@ -30,4 +30,7 @@ bool ProvideHostResources(HINSTANCE hInstance) {
          FindResourceA(hInstance, MAKEINTRESOURCEA(kKeyboardBitmapId), RT_BITMAP);
 }
 
+// Windows writes no core files; its crash dumps are the system's own setting.
+void RefuseDumps() {}
+
 }  // namespace host

@@ -6,8 +6,6 @@
 #include <new>
 #include <string>
 
-#include <vpplatform.h>
-
 #include "host/demo.h"
 #include "host/gallery.h"
 #include "host/host_platform.h"
@@ -176,9 +174,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The host holds the operator's password from the login on: no core file, no debugger of the
-  // same user may read it.
-  VpSetProcessDumpable(FALSE);
+  host::RefuseDumps();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
