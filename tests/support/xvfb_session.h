@@ -50,6 +50,7 @@ class Process {
   bool running() const { return pid_ > 0; }
   // False once the process has ended, without waiting (WaitForExit then gives its code).
   bool StillRunning();
+  int pid() const { return pid_; }
   void Signal(int signal);
   // True once the process has ended (within the patience); its exit code in code, 128 + the
   // signal when a signal ended it.
