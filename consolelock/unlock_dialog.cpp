@@ -9,7 +9,6 @@
 namespace {
 
 // The host's template and bitmap, found through the resource chain.
-constexpr UINT kTemplateId = 147;
 constexpr int kPasswordId = 1101;
 constexpr int kOkId = 1102;
 constexpr int kKeyboardId = 1103;
@@ -39,7 +38,7 @@ BEGIN_MESSAGE_MAP(CUnlockDlg, CxDialog)
   ON_BN_CLICKED(kKeyboardId, OnKeyboard)
 END_MESSAGE_MAP()
 
-CUnlockDlg::CUnlockDlg(CWnd* pParentWnd) : CxDialog(kTemplateId, pParentWnd), m_loginInfo(VEILPANE_LOGIN_RECORD_SIZE) {}
+CUnlockDlg::CUnlockDlg(CWnd* pParentWnd) : CxDialog(IDD, pParentWnd), m_loginInfo(VEILPANE_LOGIN_RECORD_SIZE) {}
 
 CUnlockDlg::~CUnlockDlg() {
   if (m_hWnd) DestroyWindow();
@@ -92,7 +91,10 @@ bool CUnlockDlg::PasswordMatches() {
 
   const ScopedWipe recordWipe(record, m_loginInfo.size());
   std::memset(record, 0, m_loginInfo.size());
-  if (hostmodules::RequestLoginRecord(record) == 0) return false;
+  if (hostmodules::RequestLoginRecord(record) == 0) {
+    ::OutputDebugStringA("veilpane: \"_GlobalData\" refused \"_GetLoginInfo\": no password can unlock the console");
+    return false;
+  }
 
   // The stored password must end inside the record; one that does not is no password, and an
   // empty one protects nothing: neither ever matches.

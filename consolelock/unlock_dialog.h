@@ -15,6 +15,8 @@
 
 class CUnlockDlg : public CxDialog {
  public:
+  enum { IDD = 147 };  // the host's dialog template
+
   explicit CUnlockDlg(CWnd* pParentWnd = nullptr);
   // Destroys a window that is still there before the keyboard bitmap goes.
   ~CUnlockDlg() override;

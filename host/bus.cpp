@@ -97,6 +97,15 @@ void Bus::TraceCall(const char* module, const char* function, const CParamList* 
   std::fflush(trace_);
 }
 
+void Bus::TraceNote(const char* text) const {
+  if (!trace_ || !text) return;
+  std::string note = DisplayText(text);
+  while (!note.empty() && (note.back() == '\n' || note.back() == '\r')) note.pop_back();
+  const std::string line = std::to_string(GetTickCount() - traceStart_) + " note " + note + '\n';
+  std::fputs(line.c_str(), trace_);
+  std::fflush(trace_);
+}
+
 int Bus::Deliver(bool standAlone, const char* pszModule, const char* pszFunction, CParamList* pParamList,
                  char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen) {
   const Module* target = Find(pszModule);

@@ -33,6 +33,8 @@ class Bus {
   void SetTrace(std::FILE* out, DWORD startTick);
   // Also hands each such call, as "<module> <command> <entries>", to observer (empty: none).
   void SetTraceObserver(std::function<void(const std::string&)> observer);
+  // Puts a module's own remark (OutputDebugStringA) into the trace: "<ms since start> note <text>".
+  void TraceNote(const char* text) const;
 
   // The bus entry points that plug-ins call.
   static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,

@@ -32,4 +32,8 @@ bool ProvideHostResources(HINSTANCE hInstance);
 // nor a debugger of the same user attach to it, where the system has such a thing to refuse.
 void RefuseDumps();
 
+// While on, what modules write with OutputDebugStringA goes into the bus trace (on our platform;
+// on Windows it stays with the debugger).
+void RouteDebugOutputToTrace(bool on);
+
 }  // namespace host

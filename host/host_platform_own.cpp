@@ -1,5 +1,6 @@
 #include <vpplatform.h>
 
+#include "host/bus.h"
 #include "host/host_platform.h"
 #include "host/resources.h"
 
@@ -21,5 +22,10 @@ std::string DefaultPluginPath() {
 bool ProvideHostResources(HINSTANCE hInstance) { return RegisterHostResources(hInstance); }
 
 void RefuseDumps() { VpSetProcessDumpable(FALSE); }
+
+void RouteDebugOutputToTrace(bool on) {
+  const VPDEBUGOUTPUT toTrace = [](LPCSTR text, void*) { Bus::Instance().TraceNote(text); };
+  VpSetDebugOutput(on ? toTrace : nullptr, nullptr);
+}
 
 }  // namespace host

@@ -33,4 +33,6 @@ bool ProvideHostResources(HINSTANCE hInstance) {
 // Windows writes no core files; its crash dumps are the system's own setting.
 void RefuseDumps() {}
 
+void RouteDebugOutputToTrace(bool) {}
+
 }  // namespace host

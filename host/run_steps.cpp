@@ -57,7 +57,10 @@ int RunSession(const HostOptions& options, std::string& pluginName, SessionDrive
   frame.Register();
   GlobalDataModule::Register();
   const DWORD start = GetTickCount();
-  if (options.trace || options.demo) bus.SetTrace(stdout, start);
+  if (options.trace || options.demo) {
+    bus.SetTrace(stdout, start);
+    RouteDebugOutputToTrace(true);
+  }
   if (driver) driver->Observe();
 
   int exitCode = 0;
@@ -101,6 +104,7 @@ int RunSession(const HostOptions& options, std::string& pluginName, SessionDrive
   }
   LoginSession::Instance().LogOut();
   bus.SetTraceObserver(nullptr);
+  RouteDebugOutputToTrace(false);
   bus.SetTrace(nullptr, 0);
   GlobalDataModule::Unregister();
   frame.Unregister();

@@ -34,6 +34,11 @@ void WINAPI VpSetIdleDriver(VPIDLEDRIVER pfnDriver, void* pContext);
 typedef void(CALLBACK* VPWAITPROBE)(void* pContext);
 void WINAPI VpSetWaitProbe(VPWAITPROBE pfnProbe, void* pContext);
 
+// Where OutputDebugStringA's text goes: to pfnOutput (with pContext) instead of standard error.
+// Null puts standard error back.
+typedef void(CALLBACK* VPDEBUGOUTPUT)(LPCSTR lpszText, void* pContext);
+void WINAPI VpSetDebugOutput(VPDEBUGOUTPUT pfnOutput, void* pContext);
+
 // GlobalAlloc fault injection: after nSkip more successful allocations, the next nFail fail with
 // ERROR_NOT_ENOUGH_MEMORY. VpFailGlobalAlloc(0, 0) switches it off.
 void WINAPI VpFailGlobalAlloc(int nSkip, int nFail);

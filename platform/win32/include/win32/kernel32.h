@@ -124,6 +124,10 @@ HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                      LPOVERLAPPED lpOverlapped);
 
+// A line for whoever watches the process: standard error here (a debugger's window on Windows),
+// or the sink that VpSetDebugOutput installed.
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
+
 int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
                                LPWSTR lpWideCharStr, int cchWideChar);
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
