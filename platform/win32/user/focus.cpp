@@ -62,6 +62,19 @@ void ActivateNextAfter(Window* leaving) {
   Send(leaving->handle, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
+void MoveFocusOutOf(HWND hwnd) {
+  HWND parent = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    Window* w = Find(hwnd);
+    if (!w || w->threadId != GetCurrentThreadId()) return;
+    const HWND focus = StateOf(w->threadId).focus;
+    if (!focus || (focus != hwnd && !IsChild(hwnd, focus))) return;
+    if (w->parent && !w->parent->destroying) parent = w->parent->handle;
+  }
+  SetFocus(parent);
+}
+
 // Which cursor shape a handle stands for (the IDC_ name), null for none.
 LPCSTR CursorShape(HCURSOR cursor) {
   const uintptr_t v = reinterpret_cast<uintptr_t>(cursor);

@@ -114,7 +114,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     w->insets = FrameInsets(w->style, w->exStyle);
     handle = NewHandle(std::move(w));
     Insert(Find(handle));
-    cs.style = static_cast<LONG>(Find(handle)->style);
   }
 
   auto fail = [&] {
@@ -189,6 +188,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   if (w->Visible()) {
     SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  MoveFocusOutOf(hWnd);  // WM_KILLFOCUS before WM_DESTROY, even for a hidden window
   if ((w = Find(hWnd)) == nullptr) return TRUE;
   if (w->IsChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
     Send(w->parent->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, w->id), reinterpret_cast<LPARAM>(hWnd));

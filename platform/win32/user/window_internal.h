@@ -179,6 +179,9 @@ void ReceiveSentMessages(ThreadQueue& q);
 LRESULT DefaultText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 void ActivateNextAfter(Window* leaving);
+// Takes the keyboard focus out of a window that is hidden or going, and out of its descendants: to
+// its parent, or to nothing for a top-level window (the next active window has taken it already).
+void MoveFocusOutOf(HWND hwnd);
 LPCSTR CursorShape(HCURSOR cursor);  // the IDC_ name of a system cursor, null for none
 HCURSOR CurrentCursor();             // what the screen shows (null: the arrow)
 bool CursorHidden();

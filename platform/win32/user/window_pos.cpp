@@ -104,6 +104,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
   if (activate) SetActiveWindow(hWnd);
   if (hidingActive)
     if (Window* w = Find(hWnd)) ActivateNextAfter(w);
+  if (uFlags & SWP_HIDEWINDOW) MoveFocusOutOf(hWnd);
   return TRUE;
 }
 
@@ -159,7 +160,9 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     }
   }
   if (!bEnable) {
-    // A disabled window keeps neither the focus nor the mouse.
+    // WM_CANCELMODE first, which releases the window's own capture; a disabled window keeps neither
+    // the focus nor the mouse.
+    Send(hWnd, WM_CANCELMODE, 0, 0);
     ThreadState& s = StateOf(thread);
     if (s.focus && (s.focus == hWnd || IsChild(hWnd, s.focus))) SetFocus(nullptr);
     if (s.capture && (s.capture == hWnd || IsChild(hWnd, s.capture))) ReleaseCapture();
