@@ -237,8 +237,11 @@ int RunGallery(const HostOptions& options) {
       Fail("--display sdl: no display to open a window on");
       return 1;
     }
-  } else if (options.display == DisplayChoice::kAuto && DisplayNamed()) {
-    VpUseSdlDisplay("veilpane kit gallery");
+  } else if (options.display == DisplayChoice::kAuto) {
+    if (!DisplayNamed() || !VpUseSdlDisplay("veilpane kit gallery")) {
+      Fail("no display to open a window on; --display headless runs without one");
+      return 1;
+    }
   }
   if (runner) {
     runner->Install();

@@ -38,8 +38,9 @@ bool SelectDisplay(const HostOptions& options) {
   if (Scripted(options) || options.display == DisplayChoice::kHeadless) return true;
   const DWORD flags = options.fullScreen ? VP_DISPLAY_FULLSCREEN : 0;
   if (options.display == DisplayChoice::kAuto && !options.fullScreen) {
-    if (DisplayNamed()) VpUseSdlDisplayEx(kWindowTitle, flags);
-    return true;
+    if (DisplayNamed() && VpUseSdlDisplayEx(kWindowTitle, flags)) return true;
+    ReportProblem("no display to open a window on; --display headless runs without one");
+    return false;
   }
   if (VpUseSdlDisplayEx(kWindowTitle, flags)) return true;
   ReportProblem(std::string(options.fullScreen ? "--fullscreen" : "--display sdl") +

@@ -191,10 +191,10 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
     int exitCode;
     std::string mentions;
   } cases[] = {
-      {"--plugin /nonexistent/libnothing.so", 1, "/nonexistent/libnothing.so: no such file"},
-      {"--plugin " + text, 1, "not a shared library"},
-      {"--plugin " VP_MFC_LIBRARY, 1, "does not export DoDataTransfer and SADoDataTransfer"},
-      {"--plugin " VP_REFUSING_MODULE, 1, "refused the handshake: not today"},
+      {"--display headless --plugin /nonexistent/libnothing.so", 1, "/nonexistent/libnothing.so: no such file"},
+      {"--display headless --plugin " + text, 1, "not a shared library"},
+      {"--display headless --plugin " VP_MFC_LIBRARY, 1, "does not export DoDataTransfer and SADoDataTransfer"},
+      {"--display headless --plugin " VP_REFUSING_MODULE, 1, "refused the handshake: not today"},
       {"--script " + unknownVerb, 1, "line 3: unknown verb 'jump'"},
       {"--script " + badNumber, 1, "line 1: wait bad number 'ten'"},
       {"--script " + badKey, 1, "line 1: key unknown key 'NOSUCHKEY'"},
@@ -208,6 +208,8 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
       {"--script " + unwritable, 1, "line 2: snapshot cannot write /nonexistent/dir/screen.png"},
       {"--display window", 2, "--display needs headless or sdl, not 'window'"},
       {"--display sdl", 1, "--display sdl: no display to open a window on"},
+      {"", 1, "no display to open a window on; --display headless runs without one"},
+      {"--gallery", 1, "no display to open a window on; --display headless runs without one"},
       {"--display sdl --script " + unwritable, 2, "does not take --display sdl"},
       {"--timeout-ms soon", 2, "--timeout-ms needs a number"},
       {"--start-tick -5", 2, "--start-tick needs a tick count"},
