@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "host/demo.h"
@@ -41,7 +42,8 @@ constexpr char kUsage[] =
     "                   \"operator\" with --password-stdin)\n"
     "  --password-stdin read the operator's password from the first line of standard input\n"
     "                   instead of asking in the login dialog\n"
-    "  --gallery        show every control of the kit in every look (with --script: headless)\n";
+    "  --gallery        show every control of the kit in every look (with --script: headless)\n"
+    "An option's value may also follow as --opt=value.\n";
 
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "veilpane-host: %s (see --help)\n", problem.c_str());
@@ -91,10 +93,22 @@ int Run(int argc, char** argv) {
   bool operatorGiven = false;
   bool timeoutGiven = false;
   bool gallery = false;
+  bool outGiven = false;
+  bool startTickGiven = false;
   std::string needsOwnPlatform;  // the first option that only our own platform can do
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+    std::string arg = argv[i];
+    std::optional<std::string> attached;  // the value of --option=value
+    if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      attached = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
     auto value = [&](std::string& out) {
+      if (attached) {
+        out = *attached;
+        attached.reset();
+        return true;
+      }
       if (i + 1 >= argc) return false;
       out = argv[++i];
       return true;
@@ -124,6 +138,7 @@ int Run(int argc, char** argv) {
     } else if (arg == "--out") {
       if (!value(options.outDir) || options.outDir.empty() || options.outDir.find_first_of("\r\n") != std::string::npos)
         return UsageError("--out needs a directory");
+      outGiven = true;
     } else if (arg == "--operator") {
       if (!value(options.operatorName) || options.operatorName.empty()) return UsageError("--operator needs a name");
       operatorGiven = true;
@@ -142,9 +157,11 @@ int Run(int argc, char** argv) {
       if (!value(text) || !host::ParseNumber(text, 0, 0xFFFFFFFFll, number))
         return UsageError("--start-tick needs a tick count from 0 to 4294967295, not '" + text + "'");
       options.startTick = static_cast<DWORD>(number);
+      startTickGiven = true;
     } else {
       return UsageError("unknown option '" + arg + "'");
     }
+    if (attached) return UsageError(arg + " takes no value");
   }
   if (!host::kOwnPlatform && !needsOwnPlatform.empty())
     return UsageError(needsOwnPlatform +
@@ -161,6 +178,9 @@ int Run(int argc, char** argv) {
     return UsageError("--demo runs headless in virtual time; it does not take --display sdl");
   if (options.demo && (passwordStdin || operatorGiven))
     return UsageError("--demo logs its own operator in; it does not take --password-stdin or --operator");
+  if (outGiven && !options.demo) return UsageError("--out is where --demo writes its pictures; it needs --demo");
+  if (startTickGiven && options.scriptPath.empty())
+    return UsageError("--start-tick starts the virtual clock of --script; it needs --script");
   if (gallery && options.demo) return UsageError("--gallery does not take --demo");
   if constexpr (host::kOwnPlatform) {
     if (gallery) return host::RunGallery(options);

@@ -96,7 +96,7 @@ TEST(HostCliTest, TraceTimesAreSinceTheStartAcrossTheTickWrap) {
 
 TEST(HostCliTest, TimeoutOptionReachesThePlugin) {
   const std::string script = WriteFile("idle.vps", "wait 3000\n");
-  const Outcome run = RunLoggedIn("--trace --timeout-ms 1500 --script " + script);
+  const Outcome run = RunLoggedIn("--trace --timeout-ms=1500 --script=" + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "0 _Veilpane _Initialize 1500\n1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n"
@@ -215,6 +215,10 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
       {"--start-tick -5", 2, "--start-tick needs a tick count"},
       {"--plugin", 2, "--plugin needs a path"},
       {"--frobnicate", 2, "unknown option '--frobnicate'"},
+      {"--trace=yes", 2, "--trace takes no value"},
+      {"--display=window", 2, "--display needs headless or sdl, not 'window'"},
+      {"--out /tmp --display headless", 2, "--out is where --demo writes its pictures; it needs --demo"},
+      {"--start-tick 5 --display headless", 2, "--start-tick starts the virtual clock of --script; it needs --script"},
   };
   for (const auto& c : cases) {
     const Outcome run = RunHost(c.arguments);
