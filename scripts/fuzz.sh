@@ -21,6 +21,9 @@ scripts/setup.sh
 cmake --preset fuzz
 cmake --build build-fuzz
 
+# What system libraries keep for good is no leak of ours (fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 targets=(bus script text bitmap dialog)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
