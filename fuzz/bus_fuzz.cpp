@@ -20,7 +20,8 @@
 //   - starting the monitor again and again never installs more than one timer and two hooks;
 //   - "_QueryVeilpane" answers 1 inside the dialog's loops and 0 once the lock command is over;
 //   - when the operator's password is one that no input can type, the plug-in never unlocks;
-//   - every modal loop ends once the input has run out (Escape), and no window, hook, timer, GDI
+//   - every modal loop ends once the input has run out (Escape, after a click on the caption of
+//     the loop's window where the focus is elsewhere), and no window, hook, timer, GDI
 //     object, kernel object or GlobalAlloc block outlives an input.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -440,6 +441,23 @@ HWND UnlockDialog() {
   return nullptr;
 }
 
+// The uppermost visible dialog of the thread: the message box while one is open, else the
+// unlock dialog.
+HWND TopDialog() {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char cls[16] = {};
+    if (IsWindowVisible(w) && GetClassNameA(w, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0) return w;
+  }
+  return nullptr;
+}
+
+void ClickCaption(HWND window) {
+  RECT r{};
+  if (!window || !GetWindowRect(window, &r)) return;
+  const LONG x = (r.left + r.right) / 2, y = r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 1;
+  Click(RECT{x, y, x, y});
+}
+
 // One thing the operator or the host does while a modal loop of the lock runs.
 void OperateDialog(FuzzedDataProvider& in) {
   static const char* const kKeyLabels[] = {"A", "a", "b", "Z", "1", "7", "Shift", "Backspace", "Clear", "Close"};
@@ -521,7 +539,10 @@ BOOL CALLBACK DriveLock(void*) {
     ++w.dialogOperations;
     OperateDialog(*w.in);
   } else {
+    // As an operator would: Escape, and where that does not reach the loop's window (the focus is
+    // elsewhere), a click on that window's caption first.
     if (++w.closingKeys > kMaxClosingKeys) Fail("a modal loop of the lock does not end on Escape");
+    if (w.closingKeys % 2 == 0) ClickCaption(TopDialog());
     Key(VK_ESCAPE);
   }
   --w.driverDepth;
