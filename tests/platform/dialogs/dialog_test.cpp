@@ -134,6 +134,28 @@ TEST_F(DialogTest, ModalLoopDisablesTheOwnerAndEndsWithTheResult) {
   DestroyWindow(owner);
 }
 
+// EndDialog in WM_INITDIALOG: the dialog is destroyed before it is shown and before any control
+// gets the focus, even with WS_VISIBLE in its template, and the modal call returns the result.
+INT_PTR CALLBACK EndingProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    EndDialog(dialog, 42);
+    return TRUE;
+  }
+  if (msg == WM_SHOWWINDOW) g_log.push_back("shown");
+  return FALSE;
+}
+
+TEST_F(DialogTest, EndDialogDuringInitEndsTheDialogBeforeItIsShownOrFocused) {
+  DLGTEMPLATEA visible = kTemplate;
+  visible.style |= WS_VISIBLE;
+  for (const DLGTEMPLATEA* t : {&kTemplate, static_cast<const DLGTEMPLATEA*>(&visible)}) {
+    SCOPED_TRACE(t == &visible ? "WS_VISIBLE" : "hidden");
+    g_log.clear();
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t, nullptr, &EndingProc, 0), 42);
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+  }
+}
+
 TEST_F(DialogTest, EnterChoosesTheDefaultIdAndCloseMeansCancel) {
   DialogRun run;
   HWND dialog = CreateDialogIndirectParamA(nullptr, &kTemplate, nullptr, &Proc, reinterpret_cast<LPARAM>(&run));

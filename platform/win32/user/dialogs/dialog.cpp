@@ -161,6 +161,10 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, H
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   const LRESULT setFocus = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam);
   if (!IsWindow(dialog)) return nullptr;
+  if (DialogState* s = StateOf(dialog); s && s->ended) {
+    // EndDialog during WM_INITDIALOG: the dialog goes before it is shown or given the focus.
+    return dialog;
+  }
   if (DialogState* s = StateOf(dialog)) {
     // TRUE: the first tab stop. FALSE: the control the procedure focused or chose, else the
     // first tab stop.
