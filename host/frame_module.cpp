@@ -42,6 +42,15 @@ void DrawLine(HDC dc, const std::string& text, int height, int weight, COLORREF 
   DeleteObject(font);
 }
 
+// Windows that stand in the topmost band before the console is veiled (an unlock dialog that a
+// lock command opened first, the on-screen keyboard) stay above the new veil, within reach.
+void PlaceBelowTheTopmostWindows(HWND veil) {
+  HWND lowest = nullptr;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w != veil && IsWindowVisible(w) && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST)) lowest = w;
+  if (lowest) SetWindowPos(veil, lowest, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 FrameModule& FrameModule::Instance() {
@@ -152,6 +161,7 @@ void FrameModule::RequestLock() {
     veil_ = CreateWindowExA(WS_EX_TOPMOST, kVeilClass, "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                             GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!veil_) return;
+    PlaceBelowTheTopmostWindows(veil_);
     SetFocus(veil_);
     if (veilObserver_) veilObserver_(true);
   }

@@ -115,6 +115,24 @@ TEST_F(FrameModuleTest, LockRequestFromATimerVeilsAtOnceAndSendsTheLockCommandFr
   EXPECT_TRUE(GetWindowLongA(frame().Veil(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
+// A topmost window that already shows when the console is veiled (an unlock dialog opened by a
+// lock command that did not come from the frame) stays above the veil, where a click reaches it.
+TEST_F(FrameModuleTest, WindowsAlreadyInTheTopmostBandStayAboveTheVeil) {
+  HWND dialog = CreateWindowExA(WS_EX_TOPMOST, "BUTTON", "dialog", WS_POPUP | WS_VISIBLE, 400, 300, 200, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  g_lock.dialog = [dialog] { EXPECT_EQ(WindowFromPoint(POINT{500, 350}), dialog); };
+  EXPECT_EQ(SendFrame("_Veilpane"), 1);
+  Pump();
+  EXPECT_EQ(g_lock.calls, 1);
+  EXPECT_TRUE(GetWindowLongA(frame().Veil(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(WindowFromPoint(POINT{500, 350}), dialog);
+  EXPECT_EQ(WindowFromPoint(POINT{100, 100}), frame().Veil());
+  DestroyWindow(dialog);
+  SendFrame("_UnVeilpane");
+  Pump();
+}
+
 TEST_F(FrameModuleTest, UnlockDuringTheLockCommandLiftsTheVeilAndGivesTheWorkspaceItsFocusBack) {
   HWND lockNow = GetDlgItem(frame().Window(), FrameModule::kLockNowId);
   const struct {
