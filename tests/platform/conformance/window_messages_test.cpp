@@ -21,13 +21,20 @@ struct Recorder {
 
 std::string MessageName(UINT msg) {
   switch (msg) {
-    case WM_CANCELMODE: return "WM_CANCELMODE";
-    case WM_ENABLE: return "WM_ENABLE";
-    case WM_CAPTURECHANGED: return "WM_CAPTURECHANGED";
-    case WM_SETFOCUS: return "WM_SETFOCUS";
-    case WM_KILLFOCUS: return "WM_KILLFOCUS";
-    case WM_DESTROY: return "WM_DESTROY";
-    default: return std::to_string(msg);
+    case WM_CANCELMODE:
+      return "WM_CANCELMODE";
+    case WM_ENABLE:
+      return "WM_ENABLE";
+    case WM_CAPTURECHANGED:
+      return "WM_CAPTURECHANGED";
+    case WM_SETFOCUS:
+      return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+      return "WM_KILLFOCUS";
+    case WM_DESTROY:
+      return "WM_DESTROY";
+    default:
+      return std::to_string(msg);
   }
 }
 
@@ -63,8 +70,8 @@ class WindowMessagesTest : public ::testing::Test {
   }
 
   HWND Create(const char* name, DWORD style, HWND parent = nullptr) {
-    HWND hwnd = CreateWindowExA(0, kClass, name, style, 10, 10, 200, 150, parent, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExA(0, kClass, name, style, 10, 10, 200, 150, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     EXPECT_NE(hwnd, nullptr) << name;
     windows_.push_back(hwnd);
     return hwnd;
@@ -130,8 +137,7 @@ TEST_F(WindowMessagesTest, CancelModeOfDisablingReleasesTheCapture) {
   Watch({WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE});
   EnableWindow(top, FALSE);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(g_recorder.log,
-            (std::vector<std::string>{"top WM_CANCELMODE", "top WM_CAPTURECHANGED", "top WM_ENABLE"}));
+  EXPECT_EQ(g_recorder.log, (std::vector<std::string>{"top WM_CANCELMODE", "top WM_CAPTURECHANGED", "top WM_ENABLE"}));
 }
 
 TEST_F(WindowMessagesTest, HidingTheFocusWindowMovesTheFocusToItsParent) {

@@ -1,6 +1,7 @@
 // The tab control (SysTabControl32) in the classic look: a row (or, with TCS_MULTILINE, rows)
 // of tabs over a raised page frame. Clicks and keys change the selection with TCN_SELCHANGING
-// (refusable) and TCN_SELCHANGE; TCS_OWNERDRAWFIXED has the parent draw each tab.
+// (refusable) and TCN_SELCHANGE; TCS_BOTTOM puts the tabs below the page; TCS_OWNERDRAWFIXED has the parent draw each
+// tab.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct TabControl {
 TabControl* StateOf(HWND hwnd) { return StateIn<TabControl>(hwnd); }
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 bool Buttons(HWND hwnd) { return (StyleOf(hwnd) & TCS_BUTTONS) != 0; }
+bool Bottom(HWND hwnd) { return (StyleOf(hwnd) & TCS_BOTTOM) != 0; }
 
 // The height of the tab rows, from the top of the control to the page frame.
 int TabsHeight(HWND hwnd, const TabControl& s) {
@@ -96,6 +98,9 @@ void Layout(HWND hwnd, TabControl& s) {
       x += w + gap;
     }
   }
+  if (style & TCS_BOTTOM)  // the same rows mirrored: along the bottom edge, the selected row still next to the page
+    for (Tab& t : s.tabs)
+      t.rect = RECT{t.rect.left, client.bottom - t.rect.bottom, t.rect.right, client.bottom - t.rect.top};
 }
 
 int HitTest(HWND hwnd, TabControl& s, POINT pt) {
@@ -149,6 +154,19 @@ void DrawTabEdges(HDC dc, const RECT& r, bool selected) {
   if (selected) FillLine(dc, r.left + 1, r.bottom, r.right - 2, r.bottom + 2, COLOR_BTNFACE);
 }
 
+// A TCS_BOTTOM tab: light left edge, a shadow along the bottom with a cut corner and on the right,
+// open at the top. The selected one also covers the page frame's bottom edge above it.
+void DrawBottomTabEdges(HDC dc, const RECT& r, bool selected) {
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  FillLine(dc, r.left, r.top, r.left + 1, r.bottom - 2, COLOR_BTNHIGHLIGHT);
+  FillLine(dc, r.left + 1, r.bottom - 2, r.left + 2, r.bottom - 1, COLOR_3DDKSHADOW);
+  FillLine(dc, r.left + 2, r.bottom - 1, r.right - 2, r.bottom, COLOR_3DDKSHADOW);
+  FillLine(dc, r.left + 2, r.bottom - 2, r.right - 2, r.bottom - 1, COLOR_BTNSHADOW);
+  FillLine(dc, r.right - 2, r.top, r.right - 1, r.bottom - 1, COLOR_BTNSHADOW);
+  FillLine(dc, r.right - 1, r.top, r.right, r.bottom - 2, COLOR_3DDKSHADOW);
+  if (selected) FillLine(dc, r.left + 1, r.top - 2, r.right - 2, r.top, COLOR_BTNFACE);
+}
+
 void DrawTab(HWND hwnd, HDC dc, const TabControl& s, int index) {
   const Tab& tab = s.tabs[static_cast<size_t>(index)];
   const bool selected = index == s.cur;
@@ -159,12 +177,22 @@ void DrawTab(HWND hwnd, HDC dc, const TabControl& s, int index) {
     InflateRect(&inside, -2, -2);
     if (selected) OffsetRect(&inside, 1, 1);
   } else {
+    const bool bottom = Bottom(hwnd);
     if (selected) {
       InflateRect(&r, kMargin, 0);
-      r.top -= kMargin;
+      if (bottom) {
+        r.bottom += kMargin;
+      } else {
+        r.top -= kMargin;
+      }
     }
-    DrawTabEdges(dc, r, selected);
-    inside = RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom};
+    if (bottom) {
+      DrawBottomTabEdges(dc, r, selected);
+      inside = RECT{r.left + 2, r.top, r.right - 2, r.bottom - 2};
+    } else {
+      DrawTabEdges(dc, r, selected);
+      inside = RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom};
+    }
   }
   if (StyleOf(hwnd) & TCS_OWNERDRAWFIXED) {
     DRAWITEMSTRUCT dis{};
@@ -193,7 +221,11 @@ void Paint(HWND hwnd, TabControl& s) {
   HGDIOBJ oldFont = SelectObject(dc, FontOr(s.font));
   RECT client;
   GetClientRect(hwnd, &client);
-  if (!Buttons(hwnd)) DrawPageFrame(dc, RECT{0, TabsHeight(hwnd, s), client.right, client.bottom});
+  if (!Buttons(hwnd)) {
+    const int tabs = TabsHeight(hwnd, s);
+    DrawPageFrame(
+        dc, Bottom(hwnd) ? RECT{0, 0, client.right, client.bottom - tabs} : RECT{0, tabs, client.right, client.bottom});
+  }
   for (size_t i = 0; i < s.tabs.size(); ++i)
     if (static_cast<int>(i) != s.cur) DrawTab(hwnd, dc, s, static_cast<int>(i));
   if (s.cur >= 0 && s.cur < static_cast<int>(s.tabs.size())) DrawTab(hwnd, dc, s, s.cur);
@@ -209,8 +241,9 @@ void AdjustRect(HWND hwnd, TabControl& s, bool toWindow, RECT* r) {
   const int inset = Buttons(hwnd) ? 0 : kDisplayInset;
   r->left += sign * inset;
   r->right -= sign * inset;
-  r->bottom -= sign * inset;
-  r->top += sign * (TabsHeight(hwnd, s) + inset);
+  const int tabs = TabsHeight(hwnd, s);
+  r->top += sign * (inset + (Bottom(hwnd) ? 0 : tabs));
+  r->bottom -= sign * (inset + (Bottom(hwnd) ? tabs : 0));
 }
 
 void CopyItem(const Tab& tab, TCITEMA* item) {
