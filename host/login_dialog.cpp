@@ -76,10 +76,18 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-bool RunLoginDialog(const std::string& defaultName) {
-  if (!FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kLoginDialogId), RT_DIALOG)) return false;
+LoginOutcome RunLoginDialog(const std::string& defaultName) {
+  if (!FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kLoginDialogId), RT_DIALOG))
+    return LoginOutcome::kNoDialog;
   CLoginDlg dialog(defaultName);
-  return dialog.DoModal() == IDOK;
+  switch (dialog.DoModal()) {
+    case IDOK:
+      return LoginOutcome::kLoggedIn;
+    case IDCANCEL:
+      return LoginOutcome::kCancelled;
+    default:  // WM_QUIT ended the dialog's loop
+      return LoginOutcome::kRunEnded;
+  }
 }
 
 }  // namespace host

@@ -17,8 +17,11 @@ inline constexpr WORD kLoginPasswordLabelId = 1203;
 inline constexpr WORD kLoginPasswordId = 1204;
 // The buttons are IDOK (log in) and IDCANCEL.
 
-// Runs the dialog modally, with the name box holding defaultName; true once the operator is
-// logged in, false when the dialog was cancelled or could not be made.
-bool RunLoginDialog(const std::string& defaultName);
+// How the login dialog ended: the operator logged in, cancelled, or the run ended first (the
+// script's end, Ctrl+C), or the dialog could not be made.
+enum class LoginOutcome { kLoggedIn, kCancelled, kRunEnded, kNoDialog };
+
+// Runs the dialog modally, with the name box holding defaultName.
+LoginOutcome RunLoginDialog(const std::string& defaultName);
 
 }  // namespace host

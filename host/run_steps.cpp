@@ -80,8 +80,13 @@ int RunSession(const HostOptions& options, std::string& pluginName, SessionDrive
     }
     LoginSession& session = LoginSession::Instance();
     std::string problem;
-    if (!session.LoggedIn() && !RunLoginDialog(options.operatorName)) {
+    const LoginOutcome login = session.LoggedIn() ? LoginOutcome::kLoggedIn : RunLoginDialog(options.operatorName);
+    if (login == LoginOutcome::kCancelled) {
       problem = "nobody logged in: the login was cancelled";
+    } else if (login == LoginOutcome::kRunEnded) {
+      problem = driver ? "nobody logged in: the script ended first" : "nobody logged in: the run was stopped first";
+    } else if (login == LoginOutcome::kNoDialog) {
+      problem = "cannot open the login dialog";
     } else if (!frame.Create(start, session.Name())) {
       problem = "cannot open the frame window";
     } else if (!StartPlugin(pluginName, options.timeout)) {

@@ -251,6 +251,7 @@ TEST(HostCliTest, PasswordFromStdinNeverReachesTheTraceOrTheScreen) {
 
 TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
   const std::string cancel = WriteFile("cancel.vps", "click-control 2\nwait 10\n");
+  const std::string ends = WriteFile("ends.vps", "wait 10\n");
   // Log in with a name and no password: the refusal's message box closes with Enter and the login
   // dialog is still there to be cancelled.
   const std::string noPassword =
@@ -271,6 +272,7 @@ TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
       {"--password-stdin", std::string("ab\0cd\n", 6), 1, "holds a NUL byte"},
       {"--script " + cancel, "", 1, "nobody logged in: the login was cancelled"},
       {"--script " + noPassword, "", 1, "nobody logged in: the login was cancelled"},
+      {"--script " + ends, "", 1, "nobody logged in: the script ended first"},
       {"--operator", "", 2, "--operator needs a name"},
       {"--demo --script " + cancel, "", 2, "does not take --script"},
       {"--demo --password-stdin", "pw\n", 2, "does not take --password-stdin"},
