@@ -52,6 +52,15 @@ class CLoginDlg : public CxDialog {
     CDialog::OnOK();
   }
 
+  // Enter: in the password box it logs in; elsewhere it moves the focus on.
+  void OnOK() override {
+    if (::GetFocus() == m_edPassword.m_hWnd) {
+      OnLogIn();
+    } else {
+      CxDialog::OnOK();
+    }
+  }
+
   afx_msg void OnCancelLogin() {
     m_edPassword.SetWindowText("");
     CDialog::OnCancel();

@@ -286,6 +286,13 @@ TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
   }
 }
 
+TEST(HostCliTest, EnterInThePasswordBoxLogsIn) {
+  const std::string script = WriteFile("enter.vps", "type ann\nkey RETURN\ntype Zebra-1\nkey RETURN\nwait 1000\n");
+  const Outcome run = RunHost("--trace --script " + script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("0 _Veilpane _Initialize 300000\n", 0), 0u) << run.out;
+}
+
 TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
   const std::string dir = TempPath("demo");
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);

@@ -164,13 +164,13 @@ TEST_F(StoryWindowTest, OperatorLogsInIsLockedOutAndUnlocksWithThePassword) {
   x_.Xdotool("mousemove --window " + w + " " + std::to_string(kPointerPark.x) + " " + std::to_string(kPointerPark.y));
   x_.Xdotool("windowfocus " + w);
 
-  // The login dialog: the name, Enter to the password, Enter to "Log in", Enter to log in.
+  // The login dialog: the name, Enter to the password, Enter there to log in.
   Screenshot screen;
   ASSERT_TRUE(WaitForScreen(DialogInTheMiddle, "login", screen)) << "no login dialog; " << ReadFile(errors_);
   Type(kOperator);
   Keys("Return");
   Type(kPassword);
-  Keys("Return Return");
+  Keys("Return");
 
   // Left alone past the timeout, the plug-in asks the frame to lock; the veil goes up and the
   // lock command opens the unlock dialog over it.

@@ -166,14 +166,14 @@ TEST_F(StoryWineTest, OperatorLogsInIsLockedOutAndUnlocksWithThePassword) {
   Process host = StartHost();
   x_.Xdotool("mousemove " + std::to_string(kPointerPark.x) + " " + std::to_string(kPointerPark.y));
 
-  // The login dialog: the name, Enter to the password, Enter to "Log in", Enter to log in.
+  // The login dialog: the name, Enter to the password, Enter there to log in.
   const unsigned long login = WaitForWindow(kLoginTitle);
   ASSERT_NE(login, 0u) << "no login dialog: " << ReadFile(errors_);
   Focus(login);
   Type(kOperator);
   Keys("Return");
   Type(kPassword);
-  Keys("Return Return");
+  Keys("Return");
   ASSERT_TRUE(WindowGone(kLoginTitle)) << "the login dialog stayed";
 
   // Left alone past the timeout, the plug-in asks the frame to lock; the frame's lock command
