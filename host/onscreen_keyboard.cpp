@@ -135,7 +135,7 @@ class OnScreenKeyboard::KeyWnd : public CWnd {
 
   afx_msg void OnMouseMove(UINT, CPoint point) {
     if (m_nPressed < 0) return;
-    const bool inside = ::PtInRect(&m_owner.m_keys[static_cast<size_t>(m_nPressed)].rect, point) != FALSE;
+    const bool inside = ::PtInRect(&m_owner.keys_[static_cast<size_t>(m_nPressed)].rect, point) != FALSE;
     if (inside == m_bInside) return;
     m_bInside = inside;
     Invalidate(FALSE);
@@ -143,7 +143,7 @@ class OnScreenKeyboard::KeyWnd : public CWnd {
 
   afx_msg void OnLButtonUp(UINT, CPoint point) {
     if (m_nPressed < 0) return;
-    const Key key = m_owner.m_keys[static_cast<size_t>(m_nPressed)];
+    const Key key = m_owner.keys_[static_cast<size_t>(m_nPressed)];
     m_nPressed = -1;
     m_bInside = false;
     if (CWnd::GetCapture() == this) ::ReleaseCapture();
@@ -184,22 +184,22 @@ BEGIN_MESSAGE_MAP(OnScreenKeyboard::KeyWnd, CWnd)
 END_MESSAGE_MAP()
 
 OnScreenKeyboard::OnScreenKeyboard()
-    : m_pWnd(new KeyWnd(*this)),
-      m_edit(0),
-      m_hEdit(nullptr),
-      m_bShift(false),
-      m_bSymbols(false),
-      m_rng(std::random_device{}()),
-      m_bWatched(false),
-      m_pNextWatched(nullptr) {}
+    : wnd_(new KeyWnd(*this)),
+      edit_(0),
+      editWindow_(nullptr),
+      shift_(false),
+      symbols_(false),
+      rng_(std::random_device{}()),
+      watched_(false),
+      nextWatched_(nullptr) {}
 
 OnScreenKeyboard::~OnScreenKeyboard() { Close(); }
 
-void OnScreenKeyboard::SetSeed(unsigned seed) { m_rng.seed(seed); }
+void OnScreenKeyboard::SetSeed(unsigned seed) { rng_.seed(seed); }
 
-bool OnScreenKeyboard::IsOpen() const { return m_pWnd->m_hWnd != nullptr; }
+bool OnScreenKeyboard::IsOpen() const { return wnd_->m_hWnd != nullptr; }
 
-HWND OnScreenKeyboard::Window() const { return m_pWnd->m_hWnd; }
+HWND OnScreenKeyboard::Window() const { return wnd_->m_hWnd; }
 
 CWnd* OnScreenKeyboard::FindEdit(std::uintptr_t address, HWND* phWnd) {
   EditSearch search{address, nullptr, nullptr};
@@ -213,14 +213,14 @@ bool OnScreenKeyboard::Open(const char* editAddressText) {
   HWND hEdit = nullptr;
   if (!ParseAddress(editAddressText, &address) || !FindEdit(address, &hEdit)) return false;
   if (!IsOpen() && !Create()) return false;
-  m_edit = address;
-  m_hEdit = hEdit;
-  m_bShift = false;
-  m_bSymbols = false;
+  edit_ = address;
+  editWindow_ = hEdit;
+  shift_ = false;
+  symbols_ = false;
   Shuffle();
   Watch();
   Place(hEdit);
-  m_pWnd->Invalidate(FALSE);
+  wnd_->Invalidate(FALSE);
   // The button that asked for the keyboard has the focus now; what the operator types on the
   // physical keyboard belongs in the edit as well.
   ::SetFocus(hEdit);
@@ -233,20 +233,20 @@ bool OnScreenKeyboard::Create() {
   const DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
   RECT frame{0, 0, kClientWidth, kClientHeight};
   ::InflateRect(&frame, ::GetSystemMetrics(SM_CXBORDER), ::GetSystemMetrics(SM_CYBORDER));
-  return m_pWnd->CreateEx(exStyle, kClassName, "", style, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                          nullptr, nullptr) != FALSE;
+  return wnd_->CreateEx(exStyle, kClassName, "", style, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                        nullptr, nullptr) != FALSE;
 }
 
 void OnScreenKeyboard::Close() {
-  if (m_pWnd->m_hWnd) m_pWnd->DestroyWindow();  // OnDestroy forgets the edit
+  if (wnd_->m_hWnd) wnd_->DestroyWindow();  // OnDestroy forgets the edit
   Forget();
 }
 
 void OnScreenKeyboard::Forget() {
   Unwatch();
-  m_edit = 0;
-  m_hEdit = nullptr;
-  m_keys.clear();
+  edit_ = 0;
+  editWindow_ = nullptr;
+  keys_.clear();
 }
 
 void OnScreenKeyboard::Shuffle() {
@@ -258,24 +258,24 @@ void OnScreenKeyboard::Shuffle() {
       const std::uint32_t bound = static_cast<std::uint32_t>(i + 1);
       const std::uint32_t reject = static_cast<std::uint32_t>(0x100000000ull % bound);
       std::uint32_t draw;
-      do draw = static_cast<std::uint32_t>(m_rng());
+      do draw = static_cast<std::uint32_t>(rng_());
       while (draw < reject);
       std::swap(order[i], order[draw % bound]);
     }
     return order;
   };
-  m_letterOrder = shuffled(kLetters);
-  m_symbolOrder = shuffled(kSymbols);
+  letterOrder_ = shuffled(kLetters);
+  symbolOrder_ = shuffled(kSymbols);
   Layout();
 }
 
 void OnScreenKeyboard::Layout() {
-  m_keys.clear();
-  const std::string& order = m_bSymbols ? m_symbolOrder : m_letterOrder;
+  keys_.clear();
+  const std::string& order = symbols_ ? symbolOrder_ : letterOrder_;
   for (size_t i = 0; i < order.size(); ++i) {
     const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
     const int x = kGap + column * (kKeySize + kGap), y = kGap + row * (kKeySize + kGap);
-    m_keys.push_back(Key{Action::kChar, order[i], ShiftedOf(order[i]), RECT{x, y, x + kKeySize, y + kKeySize}});
+    keys_.push_back(Key{Action::kChar, order[i], ShiftedOf(order[i]), RECT{x, y, x + kKeySize, y + kKeySize}});
   }
   static constexpr struct {
     Action action;
@@ -289,7 +289,7 @@ void OnScreenKeyboard::Layout() {
     const int x = kGap + column * (kKeySize + kGap);
     const int y = kGap + (kCharRows + row) * (kKeySize + kGap);
     const int width = command.columns * kKeySize + (command.columns - 1) * kGap;
-    m_keys.push_back(Key{command.action, 0, 0, RECT{x, y, x + width, y + kKeySize}});
+    keys_.push_back(Key{command.action, 0, 0, RECT{x, y, x + width, y + kKeySize}});
     column += command.columns;
   }
 }
@@ -297,7 +297,7 @@ void OnScreenKeyboard::Layout() {
 void OnScreenKeyboard::Place(HWND hEdit) {
   RECT owner{}, own{};
   ::GetWindowRect(::GetAncestor(hEdit, GA_ROOT), &owner);
-  ::GetWindowRect(m_pWnd->m_hWnd, &own);
+  ::GetWindowRect(wnd_->m_hWnd, &own);
   const int cx = own.right - own.left, cy = own.bottom - own.top;
   const int screenCx = ::GetSystemMetrics(SM_CXSCREEN), screenCy = ::GetSystemMetrics(SM_CYSCREEN);
   // Right of the window, else left of it, else below, else above, each as far as it fits; the
@@ -313,19 +313,19 @@ void OnScreenKeyboard::Place(HWND hEdit) {
   }
   x = std::max(0, std::min(x, screenCx - cx));
   y = std::max(0, std::min(y, screenCy - cy));
-  m_pWnd->SetWindowPos(&CWnd::wndTopMost, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  wnd_->SetWindowPos(&CWnd::wndTopMost, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 int OnScreenKeyboard::KeyAt(POINT client) const {
-  for (size_t i = 0; i < m_keys.size(); ++i)
-    if (::PtInRect(&m_keys[i].rect, client)) return static_cast<int>(i);
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (::PtInRect(&keys_[i].rect, client)) return static_cast<int>(i);
   return -1;
 }
 
 std::string OnScreenKeyboard::Label(const Key& key) const {
   switch (key.action) {
     case Action::kChar:
-      return std::string(1, m_bShift ? key.shifted : key.ch);
+      return std::string(1, shift_ ? key.shifted : key.ch);
     case Action::kShift:
       return "Shift";
     case Action::kSymbols:
@@ -344,11 +344,11 @@ std::string OnScreenKeyboard::Label(const Key& key) const {
 
 bool OnScreenKeyboard::KeyRect(const char* label, RECT* pRect) const {
   if (!label || !pRect || !IsOpen()) return false;
-  for (const Key& key : m_keys) {
+  for (const Key& key : keys_) {
     if (!EqualNoCase(Label(key).c_str(), label)) continue;
     *pRect = key.rect;
     POINT origin{0, 0};
-    ::ClientToScreen(m_pWnd->m_hWnd, &origin);
+    ::ClientToScreen(wnd_->m_hWnd, &origin);
     ::OffsetRect(pRect, origin.x, origin.y);
     return true;
   }
@@ -360,7 +360,7 @@ void OnScreenKeyboard::Press(Key key) {
     Close();
     return;
   }
-  CWnd* pEdit = FindEdit(m_edit, nullptr);
+  CWnd* pEdit = FindEdit(edit_, nullptr);
   if (!pEdit) {  // the edit went away without its window being destroyed: touch nothing
     Close();
     return;
@@ -372,13 +372,13 @@ void OnScreenKeyboard::Press(Key key) {
       break;
     }
     case Action::kShift:
-      m_bShift = !m_bShift;
-      m_pWnd->Invalidate(FALSE);
+      shift_ = !shift_;
+      wnd_->Invalidate(FALSE);
       break;
     case Action::kSymbols:
-      m_bSymbols = !m_bSymbols;
+      symbols_ = !symbols_;
       Layout();
-      m_pWnd->Invalidate(FALSE);
+      wnd_->Invalidate(FALSE);
       break;
     case Action::kSpace:
       pEdit->SendMessage(WM_CHAR, ' ', 1);
@@ -396,14 +396,14 @@ void OnScreenKeyboard::Press(Key key) {
 
 void OnScreenKeyboard::Paint(CDC& dc, int pressed) const {
   CRect client;
-  m_pWnd->GetClientRect(&client);
+  wnd_->GetClientRect(&client);
   dc.FillSolidRect(&client, kBackground);
   CGdiObject* pOldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(kText);
-  for (size_t i = 0; i < m_keys.size(); ++i) {
-    const Key& key = m_keys[i];
-    const bool latched = (key.action == Action::kShift && m_bShift) || (key.action == Action::kSymbols && m_bSymbols);
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    const Key& key = keys_[i];
+    const bool latched = (key.action == Action::kShift && shift_) || (key.action == Action::kSymbols && symbols_);
     const bool down = static_cast<int>(i) == pressed || latched;
     CRect rc(key.rect);
     dc.FillSolidRect(&rc, down ? kDownFace : kFace);
@@ -418,25 +418,25 @@ void OnScreenKeyboard::Paint(CDC& dc, int pressed) const {
 }
 
 void OnScreenKeyboard::Watch() {
-  if (m_bWatched) return;
+  if (watched_) return;
   if (!g_hCbtHook) {
     g_hCbtHook = ::SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, ::GetCurrentThreadId());
     if (!g_hCbtHook) return;  // keys still check the edit before they touch it
   }
-  m_pNextWatched = g_pWatched;
+  nextWatched_ = g_pWatched;
   g_pWatched = this;
-  m_bWatched = true;
+  watched_ = true;
 }
 
 void OnScreenKeyboard::Unwatch() {
-  if (!m_bWatched) return;
-  for (OnScreenKeyboard** pp = &g_pWatched; *pp; pp = &(*pp)->m_pNextWatched) {
+  if (!watched_) return;
+  for (OnScreenKeyboard** pp = &g_pWatched; *pp; pp = &(*pp)->nextWatched_) {
     if (*pp != this) continue;
-    *pp = m_pNextWatched;
+    *pp = nextWatched_;
     break;
   }
-  m_pNextWatched = nullptr;
-  m_bWatched = false;
+  nextWatched_ = nullptr;
+  watched_ = false;
   if (!g_pWatched && g_hCbtHook) {
     ::UnhookWindowsHookEx(g_hCbtHook);
     g_hCbtHook = nullptr;
@@ -448,8 +448,8 @@ LRESULT CALLBACK OnScreenKeyboard::CbtHook(int nCode, WPARAM wParam, LPARAM lPar
   if (nCode == HCBT_DESTROYWND) {
     const HWND hDying = reinterpret_cast<HWND>(wParam);
     for (OnScreenKeyboard* p = g_pWatched; p;) {
-      OnScreenKeyboard* pNext = p->m_pNextWatched;
-      if (p->m_hEdit && (hDying == p->m_hEdit || ::IsChild(hDying, p->m_hEdit))) p->Close();
+      OnScreenKeyboard* pNext = p->nextWatched_;
+      if (p->editWindow_ && (hDying == p->editWindow_ || ::IsChild(hDying, p->editWindow_))) p->Close();
       p = pNext;
     }
   }

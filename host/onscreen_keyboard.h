@@ -72,17 +72,17 @@ class OnScreenKeyboard {
   void Watch();
   void Unwatch();
 
-  std::unique_ptr<KeyWnd> m_pWnd;
-  std::uintptr_t m_edit;  // the address of the edit object, 0 when closed
-  HWND m_hEdit;           // its window when the keyboard opened
-  bool m_bShift;
-  bool m_bSymbols;            // the symbols layer is shown
-  std::string m_letterOrder;  // the letters layer's characters in this opening's order
-  std::string m_symbolOrder;  // the symbols layer's
-  std::vector<Key> m_keys;    // the layer shown, then the command keys
-  std::mt19937 m_rng;
-  bool m_bWatched;
-  OnScreenKeyboard* m_pNextWatched;  // in the list of keyboards that the hook serves
+  std::unique_ptr<KeyWnd> wnd_;
+  std::uintptr_t edit_;  // the address of the edit object, 0 when closed
+  HWND editWindow_;      // its window when the keyboard opened
+  bool shift_;
+  bool symbols_;             // the symbols layer is shown
+  std::string letterOrder_;  // the letters layer's characters in this opening's order
+  std::string symbolOrder_;  // the symbols layer's
+  std::vector<Key> keys_;    // the layer shown, then the command keys
+  std::mt19937 rng_;
+  bool watched_;
+  OnScreenKeyboard* nextWatched_;  // in the list of keyboards that the hook serves
 };
 
 }  // namespace host
