@@ -9,6 +9,8 @@ namespace host {
 // The demonstration's operator, and its idle timeout: ten seconds instead of five minutes.
 inline constexpr char kDemoOperator[] = "demo";
 inline constexpr char kDemoTimeout[] = "10000";
+// The on-screen keyboard's seed in the demonstration, so that every run draws the same pictures.
+inline constexpr unsigned kDemoKeyboardSeed = 20240601;
 
 // The script, writing its pictures into outDir (01-login.png ... 09-unlocked.png).
 std::string DemoScript(const std::string& outDir);

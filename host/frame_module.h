@@ -53,6 +53,8 @@ class FrameModule {
   HWND Notes() const { return notes_; }
   bool IsVeiled() const { return veil_ != nullptr; }
   const OnScreenKeyboard& Keyboard() const { return keyboard_; }
+  // Makes the on-screen keyboard's orders reproducible.
+  void SeedKeyboard(unsigned seed) { keyboard_.SetSeed(seed); }
   // How often a command has arrived.
   int count(const std::string& command) const;
 

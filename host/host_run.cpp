@@ -1,5 +1,6 @@
 #include "host/host_run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -157,6 +158,7 @@ int RunHost(const HostOptions& options) {
   // that the desktop's own shortcuts do not lead away from the lock.
   FrameModule& frame = FrameModule::Instance();
   frame.SetVeilObserver([](bool veiled) { VpGrabDisplayInput(veiled ? TRUE : FALSE); });
+  if (options.demo) frame.SeedKeyboard(kDemoKeyboardSeed);
   int exitCode = 0;
   if (!runner) {
     exitCode = RunSession(options, pluginName, nullptr);
@@ -165,6 +167,7 @@ int RunHost(const HostOptions& options) {
     exitCode = RunSession(options, pluginName, &driver);
   }
   frame.SetVeilObserver(nullptr);
+  if (options.demo && exitCode == 0) std::printf("the pictures of each stage are in %s\n", options.outDir.c_str());
   return exitCode;
 }
 

@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build build
+cmake --build build --target veilpane-host veilpane
 mkdir -p build/demo
 exec build/bin/veilpane-host --demo --out build/demo

@@ -296,8 +296,13 @@ TEST(HostCliTest, EnterInThePasswordBoxLogsIn) {
 TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
   const std::string dir = TempPath("demo");
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  ASSERT_EQ(RunHost("--demo --out " + dir).exitCode, 0);
+  const std::string firstKeyboard = ReadFile(dir + "/07-keyboard.png");
   const Outcome run = RunHost("--demo --out " + dir);
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(firstKeyboard.empty());
+  EXPECT_EQ(ReadFile(dir + "/07-keyboard.png"), firstKeyboard) << "the same keyboard on every run";
+  EXPECT_NE(run.out.find("the pictures of each stage are in " + dir + "\n"), std::string::npos) << run.out;
   size_t at = 0;
   for (const char* call :
        {" _FrameWindow _Veilpane\n", " _GlobalData _GetLoginInfo ", " _FrameWindow _CallRandomKeyBoard ",
