@@ -12,7 +12,11 @@ thread_local DWORD t_lastError = 0;
 }  // namespace
 
 namespace vp {
-DWORD MainThreadId() { return static_cast<DWORD>(getpid()); }
+// The process id, read once: it is asked for on every injected event and every signal of a queue.
+DWORD MainThreadId() {
+  static const DWORD id = static_cast<DWORD>(getpid());
+  return id;
+}
 }  // namespace vp
 
 extern "C" {

@@ -17,11 +17,18 @@ std::unordered_map<DWORD, ThreadState>& States() {
 std::atomic<int> g_cursorShown{0};
 constexpr uintptr_t kCursorBase = 0x40000;
 
+// The calling thread's own state, found once: entries are never erased and keep their place.
+thread_local ThreadState* t_ownState = nullptr;
+
 }  // namespace
 
 ThreadState& StateOf(DWORD threadId) {
+  const bool own = threadId == GetCurrentThreadId();
+  if (own && t_ownState) return *t_ownState;
   std::lock_guard<std::recursive_mutex> guard(Lock());
-  return States()[threadId];
+  ThreadState& s = States()[threadId];
+  if (own) t_ownState = &s;
+  return s;
 }
 
 void ForgetWindow(Window* w) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct ChainPosition {
 
 thread_local std::vector<ChainPosition> t_positions;
 
+// The snapshots of the chains this thread runs, one per nesting depth, kept with their room so
+// that running a chain does no heap work; a deque keeps each in place while deeper ones are added.
+thread_local std::deque<std::vector<Hook>> t_chains;
+thread_local size_t t_chainDepth = 0;
+
 bool Applies(const Hook& h, int type, DWORD threadId) {
   return h.type == type && (h.threadId == threadId || h.threadId == 0);
 }
@@ -51,14 +57,19 @@ bool StillInstalled(uintptr_t handle) {
   return std::any_of(s.list.begin(), s.list.end(), [&](const Hook& h) { return h.handle == handle; });
 }
 
-LRESULT RunFrom(const std::vector<Hook>& chain, size_t index, int type, int code, WPARAM wParam, LPARAM lParam) {
-  while (index < chain.size() && !StillInstalled(chain[index].handle)) ++index;
-  if (index >= chain.size()) return 0;
+// Runs the hook at index, which is installed.
+LRESULT Run(const std::vector<Hook>& chain, size_t index, int type, int code, WPARAM wParam, LPARAM lParam) {
   t_positions.push_back(ChainPosition{&chain, index, type});
   struct Pop {
     ~Pop() { t_positions.pop_back(); }
   } pop;
   return chain[index].proc(code, wParam, lParam);
+}
+
+// Runs the first hook from index on that is still installed.
+LRESULT RunFrom(const std::vector<Hook>& chain, size_t index, int type, int code, WPARAM wParam, LPARAM lParam) {
+  while (index < chain.size() && !StillInstalled(chain[index].handle)) ++index;
+  return index < chain.size() ? Run(chain, index, type, code, wParam, lParam) : 0;
 }
 
 bool ThreadExists(DWORD threadId) {
@@ -76,7 +87,9 @@ bool HasHooks(int type, DWORD threadId) {
 
 LRESULT CallHookChain(int type, int code, WPARAM wParam, LPARAM lParam) {
   const DWORD self = GetCurrentThreadId();
-  std::vector<Hook> chain;
+  if (t_chains.size() == t_chainDepth) t_chains.emplace_back();
+  std::vector<Hook>& chain = t_chains[t_chainDepth];
+  chain.clear();
   {
     Hooks& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -86,7 +99,13 @@ LRESULT CallHookChain(int type, int code, WPARAM wParam, LPARAM lParam) {
     for (const Hook& h : s.list)
       if (h.type == type && h.threadId == 0) chain.push_back(h);
   }
-  return RunFrom(chain, 0, type, code, wParam, lParam);
+  if (chain.empty()) return 0;
+  ++t_chainDepth;
+  struct Leave {
+    ~Leave() { --t_chainDepth; }
+  } leave;
+  // The snapshot was taken just now: its first hook is installed.
+  return Run(chain, 0, type, code, wParam, lParam);
 }
 
 void RemoveThreadHooks(DWORD threadId) {

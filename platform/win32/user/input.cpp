@@ -96,10 +96,13 @@ void Inject(RawInput in) {
       if (GenericKey(in.vk) != in.vk) SetKey(g_asyncKeys, GenericKey(in.vk), in.down);
     }
   }
-  std::shared_ptr<ThreadQueue> q = QueueOf(InputThread(), true);
-  std::lock_guard<std::mutex> guard(q->lock);
-  q->input.push_back(in);
-  Signal(*q);
+  // Injected on the input thread itself (a backend's event loop, a test), its queue is at hand.
+  const DWORD thread = InputThread();
+  std::shared_ptr<ThreadQueue> other = thread == GetCurrentThreadId() ? nullptr : QueueOf(thread, true);
+  ThreadQueue& q = other ? *other : CurrentQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  q.input.push_back(in);
+  Signal(q);
 }
 
 // The scan codes of the US keyboard, set 1, by virtual key.

@@ -109,9 +109,10 @@ Found TakeInput(ThreadQueue& q, MSG* out, HWND hwnd, UINT low, UINT high, bool r
   if (!MatchesWindow(msg.hwnd, hwnd)) return Found::kNothing;
   const int code = remove ? HC_ACTION : HC_NOREMOVE;
   LRESULT discard = 0;
+  // A chain without hooks returns 0 at once.
   if (IsKeyMessage(msg.message)) {
-    if (HasHooks(WH_KEYBOARD, q.threadId)) discard = CallHookChain(WH_KEYBOARD, code, msg.wParam, msg.lParam);
-  } else if (IsMouseMessage(msg.message) && HasHooks(WH_MOUSE, q.threadId)) {
+    discard = CallHookChain(WH_KEYBOARD, code, msg.wParam, msg.lParam);
+  } else if (IsMouseMessage(msg.message)) {
     MOUSEHOOKSTRUCT info{};
     info.pt = event.pt;
     info.hwnd = msg.hwnd;

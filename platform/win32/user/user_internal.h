@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "internal.h"
 
@@ -32,7 +33,7 @@ struct ThreadQueue {
 
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<struct SentMessage>> sent;  // from other threads, waiting for a result
-  std::deque<RawInput> input;
+  std::vector<RawInput> input;                           // a vector keeps its room: no heap work per event
   bool quit = false;
   int quitCode = 0;
 
