@@ -1,12 +1,13 @@
 // The radial shade's kernel: which pixels a shade can change, the light's threshold tables over
 // the square sums (with the error-band reasoning that keeps them exact), rows lit four pixels at
-// a time, and the ways to reach a DC's pixels (a 32-bit bitmap's rows, a copy, or pixel by pixel).
+// a time, the glows of small areas kept between shades, and the ways to reach a DC's pixels (a
+// 32-bit bitmap's rows, a copy, or pixel by pixel).
 #include "controls/RadialShade.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -15,10 +16,17 @@
 
 namespace {
 
-// The light of a radial shade: its colour by channel and the radius, as doubles.
+// The light of a radial shade: its colour and radius, and both as doubles by channel.
 struct Light {
-  Light(COLORREF clr, int nRadius)
-      : red(GetRValue(clr)), green(GetGValue(clr)), blue(GetBValue(clr)), radius(nRadius) {}
+  Light(COLORREF clrLight, int nLightRadius)
+      : clr(clrLight),
+        nRadius(nLightRadius),
+        red(GetRValue(clrLight)),
+        green(GetGValue(clrLight)),
+        blue(GetBValue(clrLight)),
+        radius(nLightRadius) {}
+  COLORREF clr;
+  int nRadius;
   double red;
   double green;
   double blue;
@@ -232,13 +240,11 @@ class LightSteps {
   int m_count = 0;
 };
 
-// Lights the pixels first to last - 1 of a DIB row, row[px] the pixel at column px, whose squared
-// distance from the centre row is rowSquare; x is the centre column. The pixels at distance a left
-// and right of the centre column take the same light, so the light is looked up once per distance
-// into glows, glows[px - first] for column px (at least last - first entries), and then added along
-// the row.
-void LightRow(DWORD* row, int64_t x, int64_t first, int64_t last, int64_t rowSquare, const LightSteps& steps,
-              const Light& light, uint32_t* glows) {
+// The light of the columns first to last - 1 of a row whose squared distance from the centre row is
+// rowSquare, x the centre column: glows[px - first] for column px (at least last - first entries).
+// The pixels at distance a left and right of the centre column take the same light, so the light
+// is looked up once per distance.
+void RowGlows(int64_t x, int64_t first, int64_t last, int64_t rowSquare, const LightSteps& steps, uint32_t* glows) {
   const int64_t aFirst = x < first ? first - x : x >= last ? x - (last - 1) : 0;
   const int64_t aLast = std::max(std::abs(x - first), std::abs(x - (last - 1)));
   int64_t s = rowSquare + aFirst * aFirst;
@@ -249,6 +255,12 @@ void LightRow(DWORD* row, int64_t x, int64_t first, int64_t last, int64_t rowSqu
     if (x + a >= first && x + a < last) glows[x + a - first] = step->glow;
     s += 2 * a + 1;
   }
+}
+
+// Lights the pixels first to last - 1 of a DIB row, row[px] the pixel at column px, with their
+// glows from RowGlows.
+void AddGlows(DWORD* row, int64_t x, int64_t first, int64_t last, int64_t rowSquare, const Light& light,
+              const uint32_t* glows) {
   auto lightOne = [&](int64_t px) {
     const uint32_t glow = glows[px - first];
     if (glow != LightSteps::kExact) {
@@ -354,41 +366,98 @@ class ShadeArea {
   CRect m_bounds;
 };
 
+// The light of every pixel of an area that does not wrap, for one light and centre: each row's
+// span (RowSpan) and the glows of its columns, glows[(py - top) * width + px - left].
+struct AreaGlows {
+  COLORREF clr = 0;
+  int x = 0;
+  int y = 0;
+  int radius = 0;
+  CRect bounds;
+  std::vector<int> first;
+  std::vector<int> last;
+  std::vector<uint32_t> glows;
+};
+
+// Small areas keep their glows for the next shade of the same light, centre and area: a button
+// draws the same shades on every paint, and the light's steps cost as much to find for its few
+// pixels as for a large area's many.
+constexpr int kKeptAreaPixels = 160 * 100;
+constexpr size_t kKeptAreas = 8;
+
+bool IsKept(int width, int height) { return int64_t{width} * height <= kKeptAreaPixels; }
+
+const AreaGlows& GlowsOf(const ShadeArea& area, const Light& light, int x, int y) {
+  thread_local std::array<AreaGlows, kKeptAreas> t_kept;
+  thread_local size_t t_next = 0;
+  const CRect& bounds = area.Bounds();
+  for (const AreaGlows& kept : t_kept) {
+    if (kept.clr == light.clr && kept.x == x && kept.y == y && kept.radius == light.nRadius &&
+        ::EqualRect(&kept.bounds, &bounds))
+      return kept;
+  }
+  AreaGlows& g = t_kept[t_next++ % kKeptAreas];
+  const size_t width = static_cast<size_t>(bounds.Width()), height = static_cast<size_t>(bounds.Height());
+  g.first.assign(height, 0);
+  g.last.assign(height, 0);
+  g.glows.assign(width * height, 0);
+  const LightSteps steps(light, area.LeastSum(), area.GreatestSum());
+  for (size_t row = 0; row < height; ++row) {
+    const int py = bounds.top + static_cast<int>(row);
+    area.RowSpan(py, g.first[row], g.last[row]);
+    if (g.first[row] >= g.last[row]) continue;
+    uint32_t* const glows = g.glows.data() + row * width + (g.first[row] - bounds.left);
+    RowGlows(x, g.first[row], g.last[row], (int64_t{y} - py) * (int64_t{y} - py), steps, glows);
+  }
+  g.clr = light.clr;
+  g.x = x;
+  g.y = y;
+  g.radius = light.nRadius;
+  g.bounds = bounds;
+  return g;
+}
+
 // Lights the area in 32-bit DIB pixels, 0x00RRGGBB: pixels + (py - top) * stride + px - left is
 // the pixel (px, py), for (left, top) the first pixel held.
 void ShadePixels(DWORD* pixels, ptrdiff_t stride, int left, int top, const ShadeArea& area, int x, int y,
                  const Light& light) {
   const CRect& bounds = area.Bounds();
-  std::optional<LightSteps> steps;
-  // The light of each column of one row; a small area's row fits on the stack.
-  constexpr size_t kOnStack = 1024;
-  uint32_t local[kOnStack];
-  std::vector<uint32_t> heap;
-  uint32_t* glows = local;
-  if (!area.Wraps()) {
-    steps.emplace(light, area.LeastSum(), area.GreatestSum());
-    if (static_cast<size_t>(bounds.Width()) > kOnStack) {
-      heap.resize(static_cast<size_t>(bounds.Width()));
-      glows = heap.data();
-    }
-  }
-  for (int py = bounds.top; py < bounds.bottom; ++py) {
-    DWORD* const row = pixels + (py - top) * stride - left;
-    if (area.Wraps()) {
-      const uint32_t rowSquare = Square32(y, py);
+  auto rowAt = [&](int py) { return pixels + (py - top) * stride - left; };
+  auto rowSquare = [&](int py) { return (int64_t{y} - py) * (int64_t{y} - py); };
+  if (area.Wraps()) {
+    for (int py = bounds.top; py < bounds.bottom; ++py) {
+      DWORD* const row = rowAt(py);
+      const uint32_t square = Square32(y, py);
       for (int px = bounds.left; px < bounds.right; ++px) {
         double t = 0.0;
-        if (Strength(light, static_cast<int32_t>(Square32(x, px) + rowSquare), t)) {
+        if (Strength(light, static_cast<int32_t>(Square32(x, px) + square), t)) {
           row[px] = LightenDibPixel(light, t, row[px]);
         }
       }
-      continue;
     }
+    return;
+  }
+  if (IsKept(bounds.Width(), bounds.Height())) {
+    const AreaGlows& g = GlowsOf(area, light, x, y);
+    const size_t width = static_cast<size_t>(bounds.Width());
+    for (int py = bounds.top; py < bounds.bottom; ++py) {
+      const size_t row = static_cast<size_t>(py - bounds.top);
+      const int first = g.first[row], last = g.last[row];
+      if (first >= last) continue;
+      const uint32_t* const glows = g.glows.data() + row * width + (first - bounds.left);
+      AddGlows(rowAt(py), x, first, last, rowSquare(py), light, glows);
+    }
+    return;
+  }
+  const LightSteps steps(light, area.LeastSum(), area.GreatestSum());
+  std::vector<uint32_t> glows(static_cast<size_t>(bounds.Width()));
+  for (int py = bounds.top; py < bounds.bottom; ++py) {
     int first = 0;
     int last = 0;
     area.RowSpan(py, first, last);
     if (first >= last) continue;
-    LightRow(row, x, first, last, (int64_t{y} - py) * (int64_t{y} - py), *steps, light, glows);
+    RowGlows(x, first, last, rowSquare(py), steps, glows.data());
+    AddGlows(rowAt(py), x, first, last, rowSquare(py), light, glows.data());
   }
 }
 

@@ -281,6 +281,31 @@ TEST(RadialShade, EqualsTheDefinitionPixelForPixel) {
   }
 }
 
+// A button paints the same shade again and again, over what its picture holds then: each time
+// the shade equals the definition, whatever other shades came between.
+TEST(RadialShade, RepeatedOnNewPicturesEqualsTheDefinition) {
+  const ShadeCase shades[] = {{Through::Operation, 75, 23, kShade, 37, -109, 132, {}, {}, 0},
+                              {Through::Operation, 75, 23, RGB(255, 255, 255), 37, -98, 132, {}, {}, 0},
+                              {Through::Operation, 40, 30, kShade, 20, 10, 25, {}, {}, 0}};
+  for (uint32_t round = 0; round < 3; ++round) {
+    for (const ShadeCase& c : shades) {
+      const std::vector<COLORREF> noise = picture::Noise(c.width, c.height, 40 + round);
+      CxBitmap shaded;
+      CBitmap expected;
+      ASSERT_TRUE(shaded.Attach(CreateFor(c)));
+      ASSERT_TRUE(expected.Attach(CreateFor(c)));
+      picture::Write(shaded, noise);
+      picture::Write(expected, noise);
+      shaded.DrawRadialShade(c.clr, c.x, c.y, c.radius);
+      {
+        Canvas canvas(expected);
+        ReferenceShade(canvas.dc(), c.clr, c.x, c.y, c.radius);
+      }
+      ASSERT_EQ(picture::Read(shaded), picture::Read(expected)) << "round " << round << ", radius " << c.radius;
+    }
+  }
+}
+
 TEST_F(CxBitmapTest, FillSetsEveryPixelAndKeepsTheSize) {
   const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), 0x00C8D0D4, 0x00123456};
   Make(37, 19, picture::Noise(37, 19, 3));
