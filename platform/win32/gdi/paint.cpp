@@ -1,6 +1,11 @@
 // Filling, framing, lines and single pixels.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gdi/gdi_internal.h"
 #include "vpplatform.h"
@@ -74,6 +79,45 @@ void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel) {
   });
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Four pixels of BlendCoverage at once, with the same results: coverage 0 keeps the pixel, 255
+// writes solid, and between them each channel is (c * a + o * (255 - a) + 127) / 255, the
+// division exact as (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255 + 127, the fourth byte 0.
+LONG BlendFour(uint32_t* row, const BYTE* cov, LONG px, LONG end, uint32_t ink, uint32_t solid) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inkWide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(ink)), zero);
+  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF), solidFour = _mm_set1_epi32(static_cast<int>(solid));
+  for (; px + 4 <= end; px += 4) {
+    uint32_t four = 0;
+    std::memcpy(&four, cov + px, sizeof four);
+    if (four == 0) continue;
+    const __m128i a8 = _mm_cvtsi32_si128(static_cast<int>(four));
+    const __m128i a16 = _mm_unpacklo_epi8(a8, a8);
+    const __m128i a = _mm_unpacklo_epi16(a16, a16);  // each pixel's coverage in its four bytes
+    __m128i* const pixels = reinterpret_cast<__m128i*>(row + px);
+    const __m128i old = _mm_loadu_si128(pixels);
+    auto blend = [&](__m128i aWide, __m128i oldWide) {
+      __m128i v = _mm_add_epi16(_mm_mullo_epi16(inkWide, aWide), _mm_mullo_epi16(oldWide, _mm_sub_epi16(full, aWide)));
+      v = _mm_add_epi16(v, half);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    const __m128i low = blend(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(old, zero));
+    const __m128i high = blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(old, zero));
+    const __m128i mixed = _mm_and_si128(_mm_packus_epi16(low, high), colour);
+    const __m128i none = _mm_cmpeq_epi32(a, zero), whole = _mm_cmpeq_epi32(a, _mm_set1_epi32(-1));
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(none, old), _mm_and_si128(whole, solidFour)),
+                                     _mm_andnot_si128(_mm_or_si128(none, whole), mixed));
+    _mm_storeu_si128(pixels, out);
+  }
+  return px;
+}
+
+}  // namespace
+#endif
+
 void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, int height, int pitch, COLORREF color) {
   if (!coverage || width <= 0 || height <= 0) return;
   const Surface s = TargetOf(dc);
@@ -83,7 +127,11 @@ void BlendCoverage(DcObject& dc, int x, int y, const BYTE* coverage, int width, 
     for (LONG py = r.top; py < r.bottom; ++py) {
       uint32_t* row = s.Row(py);
       const BYTE* cov = coverage + static_cast<ptrdiff_t>(py - y) * pitch - x;
-      for (LONG px = r.left; px < r.right; ++px) {
+      LONG px = r.left;
+#if defined(__SSE2__)
+      if (!s.monochrome) px = BlendFour(row, cov, px, r.right, ink, solid);
+#endif
+      for (; px < r.right; ++px) {
         const unsigned a = cov[px];
         if (a == 0) continue;
         if (a == 255 || s.monochrome) {
