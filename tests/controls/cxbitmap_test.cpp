@@ -317,6 +317,15 @@ TEST_F(CxBitmapTest, FillSetsEveryPixelAndKeepsTheSize) {
   }
 }
 
+// A screen-sized picture's rows lie end to end and are filled as one: every pixel, none beyond.
+TEST_F(CxBitmapTest, FillOfALargePictureSetsEveryPixel) {
+  Make(640, 48, picture::Noise(640, 48, 4));
+  for (COLORREF clr : {RGB(0, 0, 0), COLORREF{0x00C8D0D4}}) {
+    bitmap_.Fill(clr);
+    EXPECT_EQ(picture::Read(bitmap_), std::vector<COLORREF>(640 * 48, clr)) << std::hex << clr;
+  }
+}
+
 TEST_F(CxBitmapTest, Draw3dRectFramesTheInsideOfTheRectangle) {
   const RECT rects[] = {{0, 0, 30, 20}, {3, 2, 17, 11}, {5, 5, 7, 7}, {4, 4, 5, 9}, {-2, -3, 8, 8}, {3, 3, 27, 17}};
   const COLORREF topLeft = 0x00808080, bottomRight = 0x00102030;

@@ -39,6 +39,13 @@ struct Surface {
 // pixel a step. CombinePixels sets d[i] = op(d[i], s[i]) for a bitwise op on such words; d and s
 // do not overlap.
 inline void FillPixels(uint32_t* d, ptrdiff_t n, uint32_t value) {
+#if defined(__x86_64__)
+  // A long span goes to the processor's string store, which memset uses for large blocks too.
+  if (n >= 4096) {
+    __asm__ volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(value) : "memory");
+    return;
+  }
+#endif
   const uint64_t two = value | uint64_t{value} << 32;
   ptrdiff_t i = 0;
   for (; i + 8 <= n; i += 8) {

@@ -75,6 +75,11 @@ void FillDeviceRect(DcObject& dc, const RECT& rect, uint32_t pixel) {
   const Surface s = TargetOf(dc);
   const uint32_t value = Quantize(s, pixel);
   ForEachVisiblePart(dc, rect, [&](const RECT& r) {
+    // Whole rows of a surface without padding lie end to end: one span.
+    if (r.left == 0 && r.right == s.width && s.stride == s.width) {
+      FillPixels(s.Row(r.top), static_cast<ptrdiff_t>(r.bottom - r.top) * s.width, value);
+      return;
+    }
     for (LONG y = r.top; y < r.bottom; ++y) FillPixels(s.Row(y) + r.left, r.right - r.left, value);
   });
 }
