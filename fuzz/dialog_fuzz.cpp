@@ -1,15 +1,19 @@
-// Fuzzes dialog templates and the dialogs made from them: a template of fuzzed styles, sizes,
-// caption, font and controls (every standard class, by name or ordinal, any class name or
-// ordinal), made modeless or run modally, then driven by keys, text, clicks, close requests and
-// control messages in virtual time, headless.
+// Fuzzes binary dialog templates and the dialogs made from them: a template of fuzzed styles,
+// sizes, caption, font and controls (every standard class, by name or ordinal, any class name or
+// ordinal) written in the binary form, then used whole, cut short, with bytes overwritten, or
+// replaced by raw bytes; registered as an RT_DIALOG resource of exactly its size; made modeless
+// or run modally, then driven by keys, text, clicks, close requests and control messages in
+// virtual time, headless.
 //
 // What is checked besides the sanitizers:
+//   - a template cut short anywhere is refused;
 //   - a modal dialog ends when its procedure calls EndDialog, with that result, and
-//     DialogBoxIndirectParamA returns -1 exactly when the dialog cannot be made;
+//     DialogBoxParamA returns -1 exactly when the dialog cannot be made;
 //   - every input leaves no window, timer, hook or GDI object behind.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <windows.h>
+#include <vpdialogtemplate.h>
 #include <vpplatform.h>
 
 #include <cstdint>
@@ -26,11 +30,13 @@ constexpr WORD kMaxItems = 10;
 constexpr int kMaxOperations = 24;
 constexpr int kMaxIdleCalls = 64;
 
-// The template and the strings it points to.
+constexpr WORD kTemplateId = 300;
+
+// The description of a template and the strings it points to.
 struct Template {
   std::deque<std::string> strings;  // stable addresses
-  std::vector<DLGITEMTEMPLATEA> items;
-  DLGTEMPLATEA header{};
+  std::vector<VpDialogItem> items;
+  VpDialog header{};
 
   LPCSTR Keep(std::string s) {
     strings.push_back(std::move(s));
@@ -74,35 +80,63 @@ LPCSTR ConsumeText(FuzzedDataProvider& in, Template& t) {
 }
 
 void ConsumeTemplate(FuzzedDataProvider& in, Template& t) {
-  DLGTEMPLATEA& h = t.header;
+  VpDialog& h = t.header;
   h.style = ConsumeStyle(in, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
   if (in.ConsumeBool()) h.style |= DS_CENTER;
-  h.dwExtendedStyle = in.ConsumeBool() ? 0 : in.ConsumeIntegral<DWORD>();
+  h.exStyle = in.ConsumeBool() ? 0 : in.ConsumeIntegral<DWORD>();
   h.x = ConsumeUnit(in);
   h.y = ConsumeUnit(in);
   h.cx = ConsumeUnit(in);
   h.cy = ConsumeUnit(in);
-  h.lpszCaption = ConsumeText(in, t);
+  h.caption = ConsumeText(in, t);
   static const char* const kFaces[] = {"\xCB\xCE\xCC\xE5", "MS Shell Dlg", "DejaVu Sans", ""};
-  h.lpszFontFace = in.ConsumeBool() ? kFaces[in.ConsumeIntegralInRange<size_t>(0, 3)]
-                                    : (in.ConsumeBool() ? nullptr : t.Keep(in.ConsumeRandomLengthString(40)));
-  h.wPointSize = in.ConsumeBool() ? in.ConsumeIntegralInRange<WORD>(0, 24) : in.ConsumeIntegral<WORD>() % 400;
+  h.fontFace = in.ConsumeBool() ? kFaces[in.ConsumeIntegralInRange<size_t>(0, 3)]
+                                : (in.ConsumeBool() ? nullptr : t.Keep(in.ConsumeRandomLengthString(40)));
+  h.pointSize = in.ConsumeBool() ? in.ConsumeIntegralInRange<WORD>(0, 24) : in.ConsumeIntegral<WORD>() % 400;
   const WORD count = in.ConsumeIntegralInRange<WORD>(0, kMaxItems);
   for (WORD i = 0; i < count && in.remaining_bytes() > 0; ++i) {
-    DLGITEMTEMPLATEA item{};
-    item.lpszClass = ConsumeClass(in, t);
-    item.lpszText = ConsumeText(in, t);
+    VpDialogItem item{};
+    item.className = ConsumeClass(in, t);
+    item.text = ConsumeText(in, t);
     item.id = in.ConsumeBool() ? in.ConsumeIntegralInRange<WORD>(1, 4) : in.ConsumeIntegral<WORD>();
     item.style = ConsumeStyle(in, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-    item.dwExtendedStyle = in.ConsumeBool() ? 0 : in.ConsumeIntegral<DWORD>();
+    item.exStyle = in.ConsumeBool() ? 0 : in.ConsumeIntegral<DWORD>();
     item.x = ConsumeUnit(in);
     item.y = ConsumeUnit(in);
     item.cx = ConsumeUnit(in);
     item.cy = ConsumeUnit(in);
     t.items.push_back(item);
   }
-  h.cdit = static_cast<WORD>(t.items.size());
+  h.itemCount = static_cast<WORD>(t.items.size());
   h.items = t.items.empty() ? nullptr : t.items.data();
+}
+
+// The template's bytes as the resource holds them: an allocation of exactly their size, so a read
+// past the end is caught. True when they are a strict prefix of a well-formed template.
+bool ConsumeTemplateBytes(FuzzedDataProvider& in, std::vector<BYTE>& bytes) {
+  Template t;
+  ConsumeTemplate(in, t);
+  const VpDialogTemplate binary(t.header);
+  const auto* begin = reinterpret_cast<const BYTE*>(binary.Get());
+  bytes.assign(begin, begin + binary.Size());
+  switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+    case 0:
+      bytes.resize(in.ConsumeIntegralInRange<size_t>(0, bytes.size() - 1));
+      bytes.shrink_to_fit();
+      return true;
+    case 1:
+      for (int i = in.ConsumeIntegralInRange<int>(1, 8); i > 0; --i)
+        bytes[in.ConsumeIntegralInRange<size_t>(0, bytes.size() - 1)] = in.ConsumeIntegral<BYTE>();
+      return false;
+    case 2: {
+      const std::string raw = in.ConsumeRandomLengthString(2048);
+      bytes.assign(raw.begin(), raw.end());
+      bytes.shrink_to_fit();
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 // The dialog under test and what drives it.
@@ -239,11 +273,11 @@ HWND Owner() {
   return owner;
 }
 
-void RunModal(FuzzedDataProvider& in, const Template& t, HWND parent) {
+void RunModal(FuzzedDataProvider& in, HWND parent) {
   g_session.endInInit = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   g_session.endResult = in.ConsumeIntegralInRange<INT_PTR>(-2, 100);
   VpSetIdleDriver(&DriveModal, nullptr);
-  const INT_PTR result = DialogBoxIndirectParamA(nullptr, &t.header, parent, &DialogProc, 0);
+  const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kTemplateId), parent, &DialogProc, 0);
   VpSetIdleDriver(nullptr, nullptr);
   if (!g_session.dialog && result != -1) fuzz::Fail(kTarget, "a dialog that was never made returned a result");
   if (g_session.dialog && IsWindow(g_session.dialog)) fuzz::Fail(kTarget, "a modal dialog outlived its loop");
@@ -252,8 +286,9 @@ void RunModal(FuzzedDataProvider& in, const Template& t, HWND parent) {
   if (parent && !IsWindowEnabled(parent)) fuzz::Fail(kTarget, "a modal dialog left its owner disabled");
 }
 
-void RunModeless(FuzzedDataProvider& in, const Template& t, HWND parent) {
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &t.header, parent, &DialogProc, 0);
+void RunModeless(FuzzedDataProvider& in, HWND parent, bool cutShort) {
+  HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kTemplateId), parent, &DialogProc, 0);
+  if (dialog && cutShort) fuzz::Fail(kTarget, "a template cut short made a dialog");
   if (!dialog) return;
   for (int op = 0; op < kMaxOperations && in.remaining_bytes() > 0 && IsWindow(dialog); ++op) {
     Operate(in, dialog);
@@ -281,12 +316,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_session.initResult = in.ConsumeBool();
     const bool modal = in.ConsumeBool();
     HWND parent = in.ConsumeBool() ? Owner() : nullptr;
-    Template t;
-    ConsumeTemplate(in, t);
+    std::vector<BYTE> bytes;
+    const bool cutShort = ConsumeTemplateBytes(in, bytes);
+    // An empty template still needs an address of its own; its size says there is nothing.
+    static const BYTE kNothing = 0;
+    VpAddResource(nullptr, RT_DIALOG, MAKEINTRESOURCEA(kTemplateId), bytes.empty() ? &kNothing : bytes.data(),
+                  static_cast<DWORD>(bytes.size()));
     if (modal)
-      RunModal(in, t, parent);
+      RunModal(in, parent);
     else
-      RunModeless(in, t, parent);
+      RunModeless(in, parent, cutShort);
     fuzz::Drain(kTarget);
     g_session = Session{};
   }

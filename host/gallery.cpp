@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include "host/script.h"
 
@@ -18,7 +19,7 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
 
 // Positions in dialog units of the dialog's font.
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {"BUTTON", "CxButton", kGalleryGroupButtons, kChild | BS_GROUPBOX, 0, 4, 2, 332, 46},
     {"BUTTON", "Focused", kGalleryButtonFocused, kPush, 0, 226, 14, 48, 26},
     {"BUTTON", "Normal", kGalleryButtonNormal, kPush, 0, 10, 14, 48, 26},
@@ -44,17 +45,9 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"EDIT", "", kGalleryWhole, kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 110, 137, 70, 13},
     {"EDIT", "", kGalleryDecimal, kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 210, 137, 70, 13},
 };
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT | DS_CENTER,
-                                0,
-                                0,
-                                0,
-                                340,
-                                232,
-                                "veilpane kit gallery",
-                                "DejaVu Sans",
-                                9,
-                                sizeof kItems / sizeof kItems[0],
-                                kItems};
+const VpDialogTemplate kTemplate({WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT | DS_CENTER, 0, 0, 0,
+                                  340, 232, "veilpane kit gallery", "DejaVu Sans", 9, sizeof kItems / sizeof kItems[0],
+                                  kItems});
 
 const char* const kFruit[] = {"Apple", "Banana", "Cherry", "Damson"};
 const char* const kPageTexts[] = {"The first page", "The second page", "The third page"};
@@ -104,7 +97,8 @@ void GalleryPage::OnPaint() {
 }
 
 GalleryDialog::GalleryDialog() : CxDialog(kGalleryTemplate, nullptr) {
-  VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kGalleryTemplate), &kTemplate, sizeof kTemplate);
+  VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kGalleryTemplate), kTemplate.Get(),
+                kTemplate.Size());
 }
 
 GalleryDialog::~GalleryDialog() {

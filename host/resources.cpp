@@ -1,6 +1,7 @@
 #include "host/resources.h"
 
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <array>
 #include <cstddef>
@@ -21,7 +22,7 @@ constexpr short kKeyboardWidth = 20;
 constexpr short kClientWidth = kMargin + kEditWidth + 4 + kKeyboardWidth + kMargin;
 constexpr short kButtonWidth = 50;
 
-const DLGITEMTEMPLATEA kUnlockItems[] = {
+const VpDialogItem kUnlockItems[] = {
     {"STATIC", "", kUnlockPromptId, WS_VISIBLE | SS_LEFT, 0, kMargin, 10, kClientWidth - 2 * kMargin, 10},
     {"EDIT", "", kUnlockPasswordId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 0, kMargin, 24,
      kEditWidth, kRowHeight},
@@ -31,21 +32,13 @@ const DLGITEMTEMPLATEA kUnlockItems[] = {
      (kClientWidth - kButtonWidth) / 2, 46, kButtonWidth, kRowHeight},
 };
 
-const DLGTEMPLATEA kUnlockTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
-                                      0,
-                                      0,
-                                      0,
-                                      kClientWidth,
-                                      68,
-                                      gbk::kLockCaption,
-                                      gbk::kDialogFace,
-                                      9,
-                                      static_cast<WORD>(sizeof kUnlockItems / sizeof kUnlockItems[0]),
-                                      kUnlockItems};
+const VpDialogTemplate kUnlockTemplate({WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER, 0,
+                                        0, 0, kClientWidth, 68, gbk::kLockCaption, gbk::kDialogFace, 9,
+                                        static_cast<WORD>(sizeof kUnlockItems / sizeof kUnlockItems[0]), kUnlockItems});
 
 // In dialog units: two labelled rows, the buttons at the bottom right. The name box comes first,
 // so it takes the focus; the tab order runs name, password, log in, cancel.
-const DLGITEMTEMPLATEA kLoginItems[] = {
+const VpDialogItem kLoginItems[] = {
     {"STATIC", "Operator", kLoginNameLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 12, 44, 10},
     {"EDIT", "", kLoginNameId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 56, 10, 110, 13},
     {"STATIC", "Password", kLoginPasswordLabelId, WS_VISIBLE | SS_LEFT, 0, 10, 31, 44, 10},
@@ -55,17 +48,9 @@ const DLGITEMTEMPLATEA kLoginItems[] = {
     {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 116, 52, 50, 14},
 };
 
-const DLGTEMPLATEA kLoginTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
-                                     0,
-                                     0,
-                                     0,
-                                     176,
-                                     74,
-                                     kLoginCaption,
-                                     gbk::kDialogFace,
-                                     9,
-                                     static_cast<WORD>(sizeof kLoginItems / sizeof kLoginItems[0]),
-                                     kLoginItems};
+const VpDialogTemplate kLoginTemplate({WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER, 0,
+                                       0, 0, 176, 74, kLoginCaption, gbk::kDialogFace, 9,
+                                       static_cast<WORD>(sizeof kLoginItems / sizeof kLoginItems[0]), kLoginItems});
 
 // The keyboard pictogram: '.' white (lets the button's face show through SRCAND), '#' the outline,
 // 'k' the keys.
@@ -114,10 +99,10 @@ constexpr std::array<unsigned char, kBmpBytes> kKeyboardBmp = MakeKeyboardBmp();
 }  // namespace host
 
 bool RegisterHostResources(HINSTANCE hInstance) {
-  return VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kUnlockDialogId), &host::kUnlockTemplate,
-                       sizeof host::kUnlockTemplate) &&
-         VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kLoginDialogId), &host::kLoginTemplate,
-                       sizeof host::kLoginTemplate) &&
+  return VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kUnlockDialogId), host::kUnlockTemplate.Get(),
+                       host::kUnlockTemplate.Size()) &&
+         VpAddResource(hInstance, RT_DIALOG, MAKEINTRESOURCEA(host::kLoginDialogId), host::kLoginTemplate.Get(),
+                       host::kLoginTemplate.Size()) &&
          VpAddResource(hInstance, RT_BITMAP, MAKEINTRESOURCEA(host::kKeyboardBitmapId), host::kKeyboardBmp.data(),
                        static_cast<DWORD>(host::kKeyboardBmp.size()));
 }

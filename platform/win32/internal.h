@@ -35,4 +35,7 @@ DWORD MainThreadId();
 // Forgets the resources of a module that is being unloaded: their data goes with it.
 void DropModuleResources(HMODULE module);
 
+// The bytes from p to the end of the registered resource that holds p; 0 when no resource does.
+size_t ResourceBytesFrom(const void* p);
+
 }  // namespace vp

@@ -4,6 +4,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <ostream>
 #include <string>
@@ -15,14 +16,14 @@ namespace {
 
 constexpr UINT kComboId = 400;
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {"COMBOBOX", "", kComboId, WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_SORT, 0, 4, 4, 100, 60},
 };
 // The dialog's font is larger than the system's, so that its line height is told apart.
-const DLGTEMPLATEA kHost = {
-    WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo", "DejaVu Sans", 16, 0, kItems};
-const DLGTEMPLATEA kWithTemplateCombo = {
-    WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo", "DejaVu Sans", 16, 1, kItems};
+const VpDialogTemplate kHost({WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo", "DejaVu Sans", 16, 0,
+                              kItems});
+const VpDialogTemplate kWithTemplateCombo({WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "combo",
+                                           "DejaVu Sans", 16, 1, kItems});
 
 class TemplateDialog : public CDialog {
  public:
@@ -182,7 +183,7 @@ TEST_F(CxComboBoxTest, DrawsTheSelectedItemInTheHighlightColours) {
 
 TEST_F(CxComboBoxTest, ATemplateControlGetsNoSetUp) {
   TemplateDialog dialog;
-  ASSERT_TRUE(dialog.CreateIndirect(&kWithTemplateCombo, nullptr));
+  ASSERT_TRUE(dialog.CreateIndirect(kWithTemplateCombo.Get(), nullptr));
   ASSERT_NE(dialog.m_combo.m_hWnd, nullptr);
   const DWORD style = dialog.m_combo.GetStyle();
   EXPECT_TRUE(style & CBS_SORT);

@@ -6,6 +6,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <algorithm>
 #include <iterator>
@@ -47,7 +48,7 @@ enum : WORD {
   kSpin
 };
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {"EDIT", "", kEdit, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 8, 8, 80, 12},
     {"BUTTON", "Push", kPush, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 8, 24, 50, 14},
     {"BUTTON", "Check", kCheck, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 64, 24, 50, 14},
@@ -62,8 +63,8 @@ const DLGITEMTEMPLATEA kItems[] = {
     {WC_TABCONTROLA, "", kTab, WS_VISIBLE, 0, 8, 104, 100, 40},
     {"COMBOBOX", "", kCombo, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 120, 104, 80, 60},
 };
-const DLGTEMPLATEA kDialog = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0,     0, 0, 220, 160, "kit", "DejaVu Sans", 9,
-                              sizeof kItems / sizeof kItems[0],   kItems};
+const VpDialogTemplate kDialog({WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 220, 160, "kit", "DejaVu Sans", 9,
+                                sizeof kItems / sizeof kItems[0], kItems});
 
 // Kit labels and boxes with two text colours told apart.
 template <class Base>
@@ -164,7 +165,7 @@ class CxDialogTest : public kit_test::KitTest {
 
   void SetUp() override {
     KitTest::SetUp();
-    VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kTemplate), &kDialog, sizeof kDialog);
+    VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kTemplate), kDialog.Get(), kDialog.Size());
     g_log.clear();
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,12 +22,13 @@ namespace {
 constexpr UINT kTabId = 300;
 constexpr COLORREF kDialogBackground = 0x00F5F3F0;
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {WC_TABCONTROLA, "", kTabId, WS_CHILD | WS_VISIBLE, 0, 4, 4, 100, 60},
 };
-const DLGTEMPLATEA kHost = {WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs", "DejaVu Sans", 9, 0, kItems};
-const DLGTEMPLATEA kWithTemplateTab = {
-    WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs", "DejaVu Sans", 9, 1, kItems};
+const VpDialogTemplate kHost({WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs", "DejaVu Sans", 9, 0,
+                              kItems});
+const VpDialogTemplate kWithTemplateTab({WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 240, 180, "tabs", "DejaVu Sans",
+                                         9, 1, kItems});
 
 // The tab control's parent, counting the selection changes it is told of.
 class HostDialog : public CDialog {
@@ -287,7 +289,7 @@ TEST_F(CxTabCtrlTest, ShowsTheSelectedTabsPageAndStillNotifiesTheParent) {
 
 TEST_F(CxTabCtrlTest, ATemplateControlGetsNoSetUp) {
   TemplateDialog dialog;
-  ASSERT_TRUE(dialog.CreateIndirect(&kWithTemplateTab, nullptr));
+  ASSERT_TRUE(dialog.CreateIndirect(kWithTemplateTab.Get(), nullptr));
   ASSERT_NE(dialog.m_tab.m_hWnd, nullptr) << "bound by the data exchange";
   EXPECT_FALSE(dialog.m_tab.GetStyle() & TCS_OWNERDRAWFIXED);
   dialog.DestroyWindow();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <afxwin.h>
 
@@ -30,8 +31,8 @@ class KitTest : public mfcwnd_test::MfcTest {
   }
 
   // A modeless dialog from the template, moved to the screen's origin.
-  static bool OpenAtOrigin(CDialog& dialog, const DLGTEMPLATEA& dialogTemplate) {
-    if (!dialog.CreateIndirect(&dialogTemplate, nullptr)) return false;
+  static bool OpenAtOrigin(CDialog& dialog, const VpDialogTemplate& dialogTemplate) {
+    if (!dialog.CreateIndirect(dialogTemplate.Get(), nullptr)) return false;
     dialog.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return true;
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,21 +24,12 @@ constexpr WORD kEditId = 1101, kLabelId = 1104;
 constexpr UINT kTemplateId = 147;
 constexpr int kLimit = 12;
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {"STATIC", "Password", kLabelId, WS_VISIBLE, 0, 8, 8, 60, 10},
     {"EDIT", "", kEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, 0, 8, 22, 100, 12},
 };
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT | DS_CENTER,
-                                0,
-                                0,
-                                0,
-                                140,
-                                50,
-                                "Unlock",
-                                "\xCB\xCE\xCC\xE5",
-                                9,
-                                2,
-                                kItems};
+const VpDialogTemplate kTemplate({WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT | DS_CENTER, 0, 0, 0, 140, 50,
+                                  "Unlock", "\xCB\xCE\xCC\xE5", 9, 2, kItems});
 
 // The password box: an edit of its own class, as the plug-in's kit edit is.
 class PasswordEdit : public CEdit {};
@@ -111,12 +103,13 @@ class OnScreenKeyboardTest : public ::testing::Test {
   void SetUp() override {
     VpUseVirtualClock(1000);
     ShowCursor(FALSE);
-    VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kTemplateId), &kTemplate, sizeof kTemplate);
+    VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kTemplateId), kTemplate.Get(),
+                  kTemplate.Size());
     windows_ = VpLiveWindowCount();
     gdi_ = VpLiveGdiObjectCount(0);
     hooks_ = VpLiveHookCount();
     timers_ = VpLiveTimerCount();
-    ASSERT_TRUE(dialog_.CreateIndirect(&kTemplate));
+    ASSERT_TRUE(dialog_.CreateIndirect(kTemplate.Get()));
     Pump();
     ASSERT_EQ(GetFocus(), dialog_.m_edit.m_hWnd);
     keyboard_.SetSeed(20240601);
@@ -474,7 +467,7 @@ TEST_F(OnScreenKeyboardTest, ClosesWhenTheEditGoesAndTouchesItNoMore) {
   EXPECT_EQ(VpLiveHookCount(), hooks_);
 
   // The object let go of its window: the next key finds no edit, closes, and types nothing.
-  ASSERT_TRUE(dialog_.CreateIndirect(&kTemplate));
+  ASSERT_TRUE(dialog_.CreateIndirect(kTemplate.Get()));
   Pump();
   ASSERT_TRUE(OpenOnEdit());
   const HWND hEdit = dialog_.m_edit.UnsubclassWindow();

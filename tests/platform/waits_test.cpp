@@ -6,6 +6,7 @@
 // the test instead of hanging it. And a wait whose filter leaves the timer out neither spins on
 // it nor jumps the virtual clock to it.
 #include <afxwin.h>
+#include <vpdialogtemplate.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,7 +26,8 @@ constexpr UINT kElapse = 100;
 constexpr int kByTimer = 77;
 constexpr UINT kDialogTemplate = 610;
 
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | DS_CENTER, 0, 0, 0, 120, 60, "waits", nullptr, 0, 0, nullptr};
+const VpDialogTemplate kTemplate({WS_POPUP | WS_CAPTION | DS_CENTER, 0, 0, 0, 120, 60, "waits", nullptr, 0, 0,
+                                  nullptr});
 
 // What the timer does when it fires: counts, and ends the modal loop of the case.
 int g_timerCalls = 0;
@@ -64,7 +66,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 
 void DialogBoxUntilTimer() {
   g_endLoop = [] { EndDialog(g_dialog, kByTimer); };
-  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kTemplate, nullptr, &DialogProc, 0), kByTimer);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, kTemplate.Get(), nullptr, &DialogProc, 0), kByTimer);
 }
 
 void MessageBoxUntilTimer() {
@@ -73,7 +75,8 @@ void MessageBoxUntilTimer() {
 }
 
 void MfcDialogUntilTimer() {
-  VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kDialogTemplate), &kTemplate, sizeof kTemplate);
+  VpAddResource(GetModuleHandleA(nullptr), RT_DIALOG, MAKEINTRESOURCEA(kDialogTemplate), kTemplate.Get(),
+                kTemplate.Size());
   CDialog dialog(kDialogTemplate);
   g_endLoop = [&dialog] { dialog.EndDialog(kByTimer); };
   EXPECT_EQ(dialog.DoModal(), kByTimer);

@@ -127,7 +127,7 @@ BOOL WINAPI VpGrabDisplayInput(BOOL bGrab);
 extern "C" {
 
 // Resources: a module's table of resources by type and numeric id (or name). The data is
-// borrowed and must outlive the module: BMP file bytes for RT_BITMAP, a DLGTEMPLATEA for
-// RT_DIALOG. NULL adds to the executable's table.
+// borrowed and must outlive the module: BMP file bytes for RT_BITMAP, a binary dialog
+// template (DLGTEMPLATE or DLGTEMPLATEEX, see vpdialogtemplate.h) for RT_DIALOG. NULL adds to the executable's table.
 BOOL WINAPI VpAddResource(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, const void* pData, DWORD cbData);
 }

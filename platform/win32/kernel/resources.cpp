@@ -50,6 +50,17 @@ void DropModuleResources(HMODULE module) {
   std::erase_if(t.entries, [&](const auto& entry) { return std::get<0>(entry.first) == module; });
 }
 
+size_t ResourceBytesFrom(const void* p) {
+  Tables& t = State();
+  std::lock_guard<std::mutex> guard(t.lock);
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  for (const auto& entry : t.entries) {
+    const auto start = reinterpret_cast<uintptr_t>(entry.second->data);
+    if (at >= start && at - start < entry.second->size) return entry.second->size - (at - start);
+  }
+  return 0;
+}
+
 }  // namespace vp
 
 extern "C" {

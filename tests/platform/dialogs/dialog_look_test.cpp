@@ -2,6 +2,7 @@
 // looks, written to a PNG in the test output for a person to look at.
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {"BUTTON", "\xB7\xD6\xD7\xE9" /* "分组" */, 1, WS_VISIBLE | BS_GROUPBOX, 0, 4, 4, 150, 100},
     {"BUTTON", "&Push", 10, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 10, 16, 50, 14},
     {"BUTTON", "Pressed", 11, WS_VISIBLE | WS_TABSTOP, 0, 64, 16, 50, 14},
@@ -28,22 +29,14 @@ const DLGITEMTEMPLATEA kItems[] = {
     {"SysTabControl32", "", 23, WS_VISIBLE, 0, 160, 66, 80, 38},
 };
 
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
-                                0,
-                                20,
-                                20,
-                                250,
-                                112,
-                                "\xBF\xD8\xBC\xFE" /* "控件" */,
-                                "\xCB\xCE\xCC\xE5",
-                                9,
-                                static_cast<WORD>(sizeof kItems / sizeof kItems[0]),
-                                kItems};
+const VpDialogTemplate kTemplate({WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 20, 20, 250, 112,
+                                  "\xBF\xD8\xBC\xFE" /* "控件" */, "\xCB\xCE\xCC\xE5", 9,
+                                  static_cast<WORD>(sizeof kItems / sizeof kItems[0]), kItems});
 
 TEST(DialogLookTest, EveryControlInItsLooksToAPicture) {
   VpUseVirtualClock(1000);
   ShowCursor(FALSE);
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &kTemplate, nullptr, nullptr, 0);
+  HWND dialog = CreateDialogIndirectParamA(nullptr, kTemplate.Get(), nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   SendDlgItemMessageA(dialog, 13, BM_SETCHECK, BST_CHECKED, 0);
   SendDlgItemMessageA(dialog, 15, BM_SETCHECK, BST_CHECKED, 0);

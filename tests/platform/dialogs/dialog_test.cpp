@@ -2,6 +2,7 @@
 // keyboard, the default procedure, and templates and bitmaps found as resources.
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <string>
 #include <vector>
@@ -17,24 +18,25 @@ LRESULT CALLBACK ItemProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {kItemClass, "one", 11, WS_VISIBLE | WS_TABSTOP | WS_GROUP, 0, 10, 10, 40, 12},
     {kItemClass, "two", 12, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 0, 10, 30, 40, 12},
     {kItemClass, "three", 13, WS_VISIBLE | WS_TABSTOP, 0, 10, 50, 40, 12},
     {kItemClass, "four", 14, WS_VISIBLE | WS_GROUP, 0, 60, 10, 40, 12},
 };
 
-const DLGTEMPLATEA kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER,
-                                0,
-                                0,
-                                0,
-                                160,
-                                80,
-                                "Test",
-                                "\xCB\xCE\xCC\xE5",
-                                9,
-                                4,
-                                kItems};
+const VpDialog kShape = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER,
+                         0,
+                         0,
+                         0,
+                         160,
+                         80,
+                         "Test",
+                         "\xCB\xCE\xCC\xE5",
+                         9,
+                         4,
+                         kItems};
+const VpDialogTemplate kTemplate(kShape);
 
 struct DialogRun {
   std::vector<std::string> commands;
@@ -93,7 +95,7 @@ class DialogTest : public ::testing::Test {
 
 TEST_F(DialogTest, TemplateBecomesADialogWithControlsInDialogUnits) {
   DialogRun run;
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &kTemplate, nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
+  HWND dialog = CreateDialogIndirectParamA(nullptr, kTemplate.Get(), nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(run.initParam, reinterpret_cast<LPARAM>(&run));
   EXPECT_EQ(run.initFocus, GetDlgItem(dialog, 11)) << "WM_INITDIALOG names the first tab stop";
@@ -125,7 +127,8 @@ TEST_F(DialogTest, ModalLoopDisablesTheOwnerAndEndsWithTheResult) {
   Key(VK_TAB);        // three -> one (four is no tab stop)
   Key(VK_TAB, true);  // one -> three, backwards
   Key(VK_ESCAPE);
-  const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kTemplate, owner, &Proc, reinterpret_cast<LPARAM>(&run));
+  const INT_PTR result =
+      DialogBoxIndirectParamA(nullptr, kTemplate.Get(), owner, &Proc, reinterpret_cast<LPARAM>(&run));
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_FALSE(run.ownerEnabledInside);
   EXPECT_TRUE(IsWindowEnabled(owner));
@@ -146,19 +149,20 @@ INT_PTR CALLBACK EndingProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
 }
 
 TEST_F(DialogTest, EndDialogDuringInitEndsTheDialogBeforeItIsShownOrFocused) {
-  DLGTEMPLATEA visible = kTemplate;
-  visible.style |= WS_VISIBLE;
-  for (const DLGTEMPLATEA* t : {&kTemplate, static_cast<const DLGTEMPLATEA*>(&visible)}) {
+  VpDialog shown = kShape;
+  shown.style |= WS_VISIBLE;
+  const VpDialogTemplate visible(shown);
+  for (const VpDialogTemplate* t : {&kTemplate, &visible}) {
     SCOPED_TRACE(t == &visible ? "WS_VISIBLE" : "hidden");
     g_log.clear();
-    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t, nullptr, &EndingProc, 0), 42);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t->Get(), nullptr, &EndingProc, 0), 42);
     EXPECT_EQ(g_log, std::vector<std::string>{});
   }
 }
 
 TEST_F(DialogTest, EnterChoosesTheDefaultIdAndCloseMeansCancel) {
   DialogRun run;
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &kTemplate, nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
+  HWND dialog = CreateDialogIndirectParamA(nullptr, kTemplate.Get(), nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
   ShowWindow(dialog, SW_SHOW);
   MSG msg{};
   msg.hwnd = GetDlgItem(dialog, 11);
@@ -180,7 +184,7 @@ TEST_F(DialogTest, EnterChoosesTheDefaultIdAndCloseMeansCancel) {
 
 TEST_F(DialogTest, GroupsAndTabStopsWrapAround) {
   DialogRun run;
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &kTemplate, nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
+  HWND dialog = CreateDialogIndirectParamA(nullptr, kTemplate.Get(), nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
   ShowWindow(dialog, SW_SHOW);
   HWND one = GetDlgItem(dialog, 11), three = GetDlgItem(dialog, 13), four = GetDlgItem(dialog, 14);
   EXPECT_EQ(GetNextDlgTabItem(dialog, three, FALSE), one);
@@ -199,7 +203,7 @@ TEST_F(DialogTest, GroupsAndTabStopsWrapAround) {
 
 TEST_F(DialogTest, TemplatesAndBitmapsComeFromAModulesResources) {
   HMODULE self = GetModuleHandleA(nullptr);
-  ASSERT_TRUE(VpAddResource(self, RT_DIALOG, MAKEINTRESOURCEA(147), &kTemplate, sizeof kTemplate));
+  ASSERT_TRUE(VpAddResource(self, RT_DIALOG, MAKEINTRESOURCEA(147), kTemplate.Get(), kTemplate.Size()));
   DialogRun run;
   Key(VK_RETURN);
   EXPECT_EQ(DialogBoxParamA(self, MAKEINTRESOURCEA(147), nullptr, &Proc, reinterpret_cast<LPARAM>(&run)), IDOK);

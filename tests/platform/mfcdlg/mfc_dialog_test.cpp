@@ -5,6 +5,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 #include <vpplatform.h>
+#include <vpdialogtemplate.h>
 
 #include <string>
 #include <vector>
@@ -13,14 +14,14 @@ namespace {
 
 constexpr UINT kTemplate = 500, kTemplateWithMissingControl = 501;
 
-const DLGITEMTEMPLATEA kItems[] = {
+const VpDialogItem kItems[] = {
     {"EDIT", "", 1101, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 10, 10, 80, 12},
     {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 10, 30, 40, 14},
     {"BUTTON", "Check", 1102, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 60, 30, 40, 14},
 };
-const DLGTEMPLATEA kDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT | DS_CENTER, 0, 0, 0, 120, 60, "MFC test", "\xCB\xCE\xCC\xE5", 9, 3, kItems};
-const DLGTEMPLATEA kBroken = {WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 60, "broken", nullptr, 0, 1, kItems};
+const VpDialogTemplate kDialog({WS_POPUP | WS_CAPTION | DS_SETFONT | DS_CENTER, 0, 0, 0, 120, 60, "MFC test",
+                                "\xCB\xCE\xCC\xE5", 9, 3, kItems});
+const VpDialogTemplate kBroken({WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 60, "broken", nullptr, 0, 1, kItems});
 
 std::vector<std::string> g_log;
 
@@ -87,8 +88,8 @@ class MfcDialogTest : public ::testing::Test {
     VpUseVirtualClock(1000);
     ShowCursor(FALSE);
     HMODULE app = GetModuleHandleA(nullptr);
-    VpAddResource(app, RT_DIALOG, MAKEINTRESOURCEA(kTemplate), &kDialog, sizeof kDialog);
-    VpAddResource(app, RT_DIALOG, MAKEINTRESOURCEA(kTemplateWithMissingControl), &kBroken, sizeof kBroken);
+    VpAddResource(app, RT_DIALOG, MAKEINTRESOURCEA(kTemplate), kDialog.Get(), kDialog.Size());
+    VpAddResource(app, RT_DIALOG, MAKEINTRESOURCEA(kTemplateWithMissingControl), kBroken.Get(), kBroken.Size());
     g_log.clear();
   }
   void TearDown() override {

@@ -60,34 +60,33 @@
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
-// This platform's in-memory dialog template (the one Windows reads is a packed binary record):
-// positions and sizes in dialog units of the dialog's font, texts as GBK strings.
-typedef struct tagDLGITEMTEMPLATEA {
-  LPCSTR lpszClass;  // "BUTTON", "EDIT", "STATIC", ... or a registered class
-  LPCSTR lpszText;
-  WORD id;
+// The binary dialog template, as a resource compiler writes it. Each record starts on a DWORD
+// boundary and is packed to WORDs. DLGTEMPLATE is followed by WORD arrays: the menu, the window
+// class and the title (each 0x0000 for none, 0xFFFF and an ordinal, or a NUL-terminated UTF-16
+// string), with DS_SETFONT a WORD point size and the UTF-16 face name; then cdit items. Each
+// DLGITEMTEMPLATE is followed by its class (an ordinal 0x0080 BUTTON ... 0x0085 COMBOBOX, or a
+// string), its title (an ordinal or a string) and a WORD count of the creation data that follow.
+#pragma pack(push, 2)
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;  // client width in dialog units
+  short cy;  // client height
+} DLGTEMPLATE, *LPDLGTEMPLATEA;
+typedef struct {
   DWORD style;
   DWORD dwExtendedStyle;
   short x;
   short y;
   short cx;
   short cy;
-} DLGITEMTEMPLATEA, *LPDLGITEMTEMPLATEA;
-
-typedef struct tagDLGTEMPLATEA {
-  DWORD style;
-  DWORD dwExtendedStyle;
-  short x;
-  short y;
-  short cx;  // client width in dialog units
-  short cy;  // client height
-  LPCSTR lpszCaption;
-  LPCSTR lpszFontFace;  // with DS_SETFONT
-  WORD wPointSize;
-  WORD cdit;
-  const DLGITEMTEMPLATEA* items;
-} DLGTEMPLATEA, *LPDLGTEMPLATEA;
-typedef const DLGTEMPLATEA* LPCDLGTEMPLATEA;
+  WORD id;
+} DLGITEMTEMPLATE, *LPDLGITEMTEMPLATEA;
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
 
 extern "C" {
 

@@ -7,6 +7,7 @@
 
 #include "user/controls/control_support.h"
 #include "user/dialogs/dialog_internal.h"
+#include "user/dialogs/dialog_template.h"
 #include "vpplatform.h"
 
 namespace vp::wm::dialogs {
@@ -28,12 +29,12 @@ WNDCLASSA DialogClass() {
 }
 const bool registered = controls::AddSystemClass(&DialogClass);
 
-// Template class ordinals: 0x80 BUTTON ... 0x85 COMBOBOX.
-LPCSTR ClassOf(LPCSTR cls) {
+// Item class ordinals: 0x80 BUTTON ... 0x85 COMBOBOX; another ordinal is a class atom.
+LPCSTR ClassOf(const TemplateName& name) {
   static const char* const kOrdinals[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
-  const uintptr_t v = reinterpret_cast<uintptr_t>(cls);
-  if (IS_INTRESOURCE(cls) && v >= 0x80 && v <= 0x85) return kOrdinals[v - 0x80];
-  return cls;
+  if (!name.ordinal) return name.text.c_str();
+  if (name.ordinal >= 0x80 && name.ordinal <= 0x85) return kOrdinals[name.ordinal - 0x80];
+  return MAKEINTRESOURCEA(name.ordinal);
 }
 
 // Messages whose result a dialog procedure returns itself rather than through DWLP_MSGRESULT.
@@ -61,14 +62,15 @@ RECT ToPixels(SIZE base, int x, int y, int cx, int cy) {
   return RECT{left, top, left + MulDiv(cx, base.cx, 4), top + MulDiv(cy, base.cy, 8)};
 }
 
-HFONT DialogFont(LPCDLGTEMPLATEA t, bool& owns) {
+HFONT DialogFont(const DialogTemplate& t, bool& owns) {
   owns = false;
-  if ((t->style & DS_SETFONT) && t->lpszFontFace && t->wPointSize) {
+  if ((t.style & DS_SETFONT) && !t.face.empty() && t.pointSize) {
     LOGFONTA lf{};
-    lf.lfHeight = -MulDiv(t->wPointSize, 96, 72);
-    lf.lfWeight = FW_NORMAL;
+    lf.lfHeight = -MulDiv(t.pointSize, 96, 72);
+    lf.lfWeight = t.weight ? t.weight : FW_NORMAL;
+    lf.lfItalic = t.italic;
     lf.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(lf.lfFaceName, t->lpszFontFace, LF_FACESIZE - 1);
+    std::strncpy(lf.lfFaceName, t.face.c_str(), LF_FACESIZE - 1);
     if (HFONT f = CreateFontIndirectA(&lf)) {
       owns = true;
       return f;
@@ -109,30 +111,32 @@ int DefaultId(HWND dialog) {
 using namespace vp::wm;
 using namespace vp::wm::dialogs;
 
-extern "C" {
+namespace {
 
-HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, HWND hWndParent, DLGPROC lpDialogFunc,
-                                       LPARAM dwInitParam) {
-  if (!t || (t->cdit && !t->items)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+// Creates the dialog of a template read from its binary form.
+HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam) {
+  if (t.hasMenu) {  // this platform has no menus, so a template's menu is never found
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
   bool ownsFont = false;
   HFONT font = DialogFont(t, ownsFont);
   const SIZE base = BaseUnits(font);
-  const DWORD style = t->style & ~static_cast<DWORD>(WS_VISIBLE);
-  const RECT client = ToPixels(base, t->x, t->y, t->cx, t->cy);
-  const RECT insets = FrameInsets(style | ((style & (WS_CHILD | WS_POPUP)) ? 0 : WS_CAPTION), t->dwExtendedStyle);
+  const DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
+  const RECT client = ToPixels(base, t.x, t.y, t.cx, t.cy);
+  const RECT insets = FrameInsets(style | ((style & (WS_CHILD | WS_POPUP)) ? 0 : WS_CAPTION), t.exStyle);
   const int width = client.right - client.left + insets.left + insets.right;
   const int height = client.bottom - client.top + insets.top + insets.bottom;
   POINT at{client.left, client.top};
-  if (t->style & DS_CENTER) {
+  if (t.style & DS_CENTER) {
     at = POINT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
   } else if (hWndParent && !(style & WS_CHILD)) {
     ClientToScreen(hWndParent, &at);
   }
-  HWND dialog = CreateWindowExA(t->dwExtendedStyle, WC_DIALOG, t->lpszCaption ? t->lpszCaption : "", style, at.x, at.y,
-                                width, height, hWndParent, nullptr, hInstance, nullptr);
+  const bool ownClass = t.className.ordinal || !t.className.text.empty();
+  HWND dialog = CreateWindowExA(t.exStyle, ownClass ? ClassOf(t.className) : WC_DIALOG, t.title.c_str(), style, at.x,
+                                at.y, width, height, hWndParent, nullptr, hInstance, nullptr);
   if (!dialog) {
     if (ownsFont) DeleteObject(font);
     return nullptr;
@@ -145,13 +149,13 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, H
   }
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
   SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  for (WORD i = 0; i < t->cdit; ++i) {
-    const DLGITEMTEMPLATEA& item = t->items[i];
+  for (const TemplateItem& item : t.items) {
     const RECT r = ToPixels(base, item.x, item.y, item.cx, item.cy);
-    HWND control = CreateWindowExA(item.dwExtendedStyle | WS_EX_NOPARENTNOTIFY, ClassOf(item.lpszClass),
-                                   item.lpszText ? item.lpszText : "", (item.style | WS_CHILD) & ~WS_POPUP, r.left,
-                                   r.top, r.right - r.left, r.bottom - r.top, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), hInstance, nullptr);
+    // An ordinal title (an icon or bitmap id) has no text of its own here.
+    HWND control = CreateWindowExA(
+        item.exStyle | WS_EX_NOPARENTNOTIFY, ClassOf(item.className), item.title.text.c_str(),
+        (item.style | WS_CHILD) & ~WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
+        reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), hInstance, const_cast<void*>(item.createData));
     if (!control) {  // a template control that cannot be made fails the whole dialog
       DestroyWindow(dialog);
       return nullptr;
@@ -177,36 +181,17 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA t, H
       s->lastFocus = first;
     }
   }
-  if (t->style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
+  if (t.style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;
 }
 
-HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                               LPARAM dwInitParam) {
-  HRSRC found = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
-  if (!found) return nullptr;
-  auto t = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(hInstance, found)));
-  return CreateDialogIndirectParamA(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
-}
-
-BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
-  DialogState* s = StateOf(hDlg);
-  if (!s) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  s->result = nResult;
-  s->ended = true;
-  PostMessageA(hDlg, WM_NULL, 0, 0);  // wakes the modal loop
-  return TRUE;
-}
-
-INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
-                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+// Runs a dialog modally: the owner is disabled while its loop runs.
+INT_PTR RunModal(HINSTANCE hInstance, const DialogTemplate& t, HWND hWndParent, DLGPROC lpDialogFunc,
+                 LPARAM dwInitParam) {
   HWND owner = hWndParent ? GetAncestor(hWndParent, GA_ROOT) : nullptr;
   const bool disableOwner = owner && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
-  HWND dialog = CreateDialogIndirectParamA(hInstance, hDialogTemplate, owner, lpDialogFunc, dwInitParam);
+  HWND dialog = CreateFromTemplate(hInstance, t, owner, lpDialogFunc, dwInitParam);
   if (!dialog) {
     if (disableOwner) EnableWindow(owner, TRUE);
     return -1;
@@ -239,12 +224,67 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
   return result;
 }
 
+// A template in memory is read to the end of the registered resource that holds it; elsewhere up to
+// its own terminators, as the caller vouches for it.
+bool ReadMemoryTemplate(LPCDLGTEMPLATEA data, DialogTemplate& out) {
+  const size_t inResource = vp::ResourceBytesFrom(data);
+  if (ReadDialogTemplate(data, inResource ? inResource : static_cast<size_t>(-1) / 2, out)) return true;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+// A named RT_DIALOG resource, never read past its size.
+bool ReadResourceTemplate(HINSTANCE hInstance, LPCSTR name, DialogTemplate& out) {
+  HRSRC found = FindResourceA(hInstance, name, RT_DIALOG);
+  if (!found) return false;
+  if (ReadDialogTemplate(LockResource(LoadResource(hInstance, found)), SizeofResource(hInstance, found), out))
+    return true;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  DialogTemplate t;
+  if (!ReadMemoryTemplate(lpTemplate, t)) return nullptr;
+  return CreateFromTemplate(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
+  DialogTemplate t;
+  if (!ReadResourceTemplate(hInstance, lpTemplateName, t)) return nullptr;
+  return CreateFromTemplate(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
+  DialogState* s = StateOf(hDlg);
+  if (!s) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  s->result = nResult;
+  s->ended = true;
+  PostMessageA(hDlg, WM_NULL, 0, 0);  // wakes the modal loop
+  return TRUE;
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  DialogTemplate t;
+  if (!ReadMemoryTemplate(hDialogTemplate, t)) return -1;
+  return RunModal(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                LPARAM dwInitParam) {
-  HRSRC found = FindResourceA(hInstance, lpTemplateName, RT_DIALOG);
-  if (!found) return -1;
-  auto t = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(hInstance, found)));
-  return DialogBoxIndirectParamA(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+  DialogTemplate t;
+  if (!ReadResourceTemplate(hInstance, lpTemplateName, t)) return -1;
+  return RunModal(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
 }
 
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 
 #include "user/dialogs/dialog_internal.h"
 #include "vpplatform.h"
+#include "vpdialogtemplate.h"
 
 namespace {
 
@@ -161,12 +162,18 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 extern "C" int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   Box box{lpText ? lpText : "", uType, ButtonsOf(uType)};
-  DLGTEMPLATEA t{};
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  t.dwExtendedStyle = (uType & (MB_SYSTEMMODAL | MB_TOPMOST)) ? WS_EX_TOPMOST : 0;
-  t.cx = 100;
-  t.cy = 40;
-  t.lpszCaption = lpCaption ? lpCaption : "\xB4\xED\xCE\xF3";  // "错误", the system's caption
+  const VpDialog shape{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                       (uType & (MB_SYSTEMMODAL | MB_TOPMOST)) ? static_cast<DWORD>(WS_EX_TOPMOST) : 0,
+                       0,
+                       0,
+                       100,
+                       40,
+                       lpCaption ? lpCaption : "\xB4\xED\xCE\xF3",  // "错误", the system's caption
+                       nullptr,
+                       0,
+                       0,
+                       nullptr};
+  const VpDialogTemplate t(shape);
   // A system- or task-modal box holds off every other window of the thread while it is open.
   std::vector<HWND> heldOff;
   if (uType & (MB_SYSTEMMODAL | MB_TASKMODAL)) {
@@ -176,7 +183,7 @@ extern "C" int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UI
         heldOff.push_back(w);
     for (HWND w : heldOff) EnableWindow(w, FALSE);
   }
-  const INT_PTR result = DialogBoxIndirectParamA(nullptr, &t, hWnd, &BoxProc, reinterpret_cast<LPARAM>(&box));
+  const INT_PTR result = DialogBoxIndirectParamA(nullptr, t.Get(), hWnd, &BoxProc, reinterpret_cast<LPARAM>(&box));
   for (HWND w : heldOff)
     if (IsWindow(w)) EnableWindow(w, TRUE);
   return result > 0 ? static_cast<int>(result) : 0;

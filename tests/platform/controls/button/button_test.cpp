@@ -1,6 +1,7 @@
 // The BUTTON class through injected input and its messages: clicks by mouse and space bar, check
 // boxes and radio groups, the BM_ messages, dialog codes, owner drawing and colour requests.
 #include "button_control_fixture.h"
+#include <vpdialogtemplate.h>
 
 namespace {
 
@@ -197,12 +198,12 @@ TEST_F(ButtonTest, DialogsKnowTheirDefaultPushButton) {
   char cls[16] = {};
   GetClassNameA(Make("Button", "b", BS_PUSHBUTTON, 0, 0, 10, 10), cls, sizeof cls);
   EXPECT_STREQ(cls, "Button") << "the name a template's \"BUTTON\" finds, as Windows spells it";
-  const DLGITEMTEMPLATEA items[] = {
+  const VpDialogItem items[] = {
       {"BUTTON", "Plain", 5, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 4, 4, 50, 14},
       {"BUTTON", "Default", 6, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 60, 4, 50, 14},
   };
-  const DLGTEMPLATEA t{WS_POPUP | WS_VISIBLE, 0, 10, 10, 120, 30, "d", nullptr, 0, 2, items};
-  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, parent_, nullptr, 0);
+  const VpDialogTemplate t({WS_POPUP | WS_VISIBLE, 0, 10, 10, 120, 30, "d", nullptr, 0, 2, items});
+  HWND dialog = CreateDialogIndirectParamA(nullptr, t.Get(), parent_, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(6, DC_HASDEFID));
   DestroyWindow(dialog);
