@@ -90,6 +90,11 @@ void Bus::TraceCall(const char* module, const char* function, const CParamList* 
     line += ' ';
     line += DisplayText(params->GetAt(i));
   }
+  TraceLine(line);
+}
+
+void Bus::TraceLine(const std::string& text) const {
+  std::string line = text;
   if (observer_) observer_(line);
   if (!trace_) return;
   line = std::to_string(GetTickCount() - traceStart_) + ' ' + line + '\n';

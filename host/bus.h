@@ -35,6 +35,8 @@ class Bus {
   void SetTraceObserver(std::function<void(const std::string&)> observer);
   // Puts a module's own remark (OutputDebugStringA) into the trace: "<ms since start> note <text>".
   void TraceNote(const char* text) const;
+  // A line of the host's own in the trace ("<ms since start> <text>"), which the observer gets too.
+  void TraceLine(const std::string& text) const;
 
   // The bus entry points that plug-ins call.
   static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,

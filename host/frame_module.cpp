@@ -71,6 +71,7 @@ bool FrameModule::Create(DWORD startTick, const std::string& operatorName) {
   if (frame_) return true;
   startTick_ = startTick;
   operator_ = operatorName;
+  audit_.Open(operatorName);
   idle_ = 0;
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA frameClass{};
@@ -112,6 +113,7 @@ bool FrameModule::Create(DWORD startTick, const std::string& operatorName) {
 
 void FrameModule::Destroy() {
   keyboard_.Close();
+  audit_.Close();
   if (veil_) {
     DestroyWindow(veil_);
     veil_ = nullptr;
@@ -127,6 +129,12 @@ void FrameModule::Destroy() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   UnregisterClassA(kVeilClass, instance);
   UnregisterClassA(kFrameClass, instance);
+}
+
+void FrameModule::LoginRecordRequested() {
+  if (!veil_ || !frame_) return;
+  audit_.AttemptMade();
+  PostMessageA(frame_, kJudgeAttempt, 0, 0);
 }
 
 void FrameModule::SetTimeout(DWORD ms) {
@@ -164,6 +172,7 @@ void FrameModule::RequestLock() {
     PlaceBelowTheTopmostWindows(veil_);
     SetFocus(veil_);
     if (veilObserver_) veilObserver_(true);
+    audit_.Locked();
   }
   PostLockCommand();
 }
@@ -198,6 +207,7 @@ void FrameModule::LiftVeil() {
   veil_ = nullptr;
   DestroyWindow(veil);
   if (veilObserver_) veilObserver_(false);
+  audit_.Unlocked();
   if (!frame_) return;
   HWND target =
       focusBeforeVeil_ && IsWindow(focusBeforeVeil_) && IsChild(frame_, focusBeforeVeil_) ? focusBeforeVeil_ : notes_;
@@ -269,6 +279,9 @@ LRESULT CALLBACK FrameModule::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
   switch (msg) {
     case kRunLockCommand:
       self.RunLockCommand();
+      return 0;
+    case kJudgeAttempt:
+      self.audit_.JudgeAttempt();
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kLockNowId && HIWORD(wParam) == BN_CLICKED) self.RequestLock();

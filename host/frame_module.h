@@ -16,6 +16,7 @@
 #include <veilpane/host_bus.h>
 
 #include "hostlink/param_list.h"
+#include "host/audit_trail.h"
 #include "host/onscreen_keyboard.h"
 
 namespace host {
@@ -57,12 +58,15 @@ class FrameModule {
   void SeedKeyboard(unsigned seed) { keyboard_.SetSeed(seed); }
   // How often a command has arrived.
   int count(const std::string& command) const;
+  // The login record was asked for: during a lock, an unlock attempt (see AuditTrail).
+  void LoginRecordRequested();
 
   static int WINAPI DoDataTransfer(const char* pszModule, const char* pszFunction, CParamList* pParamList,
                                    char* pszResult, DWORD dwExtra, char* pszError, int nErrorLen);
 
  private:
   static constexpr UINT kRunLockCommand = WM_APP + 1;
+  static constexpr UINT kJudgeAttempt = WM_APP + 2;
 
   int Handle(const char* command, const CParamList* params);
   void RequestLock();
@@ -83,6 +87,7 @@ class FrameModule {
   HWND veil_ = nullptr;
   HWND focusBeforeVeil_ = nullptr;
   OnScreenKeyboard keyboard_;
+  AuditTrail audit_;
   std::function<void(bool)> veilObserver_;
 
   DWORD startTick_ = 0;

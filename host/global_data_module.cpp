@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/bus.h"
+#include "host/frame_module.h"
 #include "host/login_session.h"
 #include "hostlink/catch_all.h"
 
@@ -31,6 +32,7 @@ int Refuse(char* error, int size, const char* why) {
 }
 
 int GetLoginInfo(const CParamList* params, char* error, int size) {
+  FrameModule::Instance().LoginRecordRequested();
   const LoginSession& session = LoginSession::Instance();
   if (!session.LoggedIn()) return Refuse(error, size, "no operator is logged in");
   char* record = RecordAt(params);

@@ -8,11 +8,16 @@
 
 #include <afxwin.h>
 
+#include <syslog.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/bus.h"
+#include "host/global_data_module.h"
+#include "host/login_session.h"
 #include "platform/mfcwnd/mfcwnd_fixture.h"
 #include "support/test_output.h"
 
@@ -292,3 +297,47 @@ TEST_F(FrameModuleTest, KeyboardOpensOnlyForALiveEditAndClosesWhenTheLockCommand
 }
 
 }  // namespace
+
+// The audit trail reaches the system log: the lock, a password that does not unlock (the login
+// record asked for, then the dialog's message box loop, and no unlock), and the unlock, as audit
+// events with the operator's name and never the password.
+TEST_F(FrameModuleTest, AuditTrailReportsLockFailedAttemptAndUnlockToTheSystemLog) {
+  constexpr char kPassword[] = "Orchid-42";
+  std::string error;
+  ASSERT_TRUE(host::LoginSession::Instance().LogIn("alice", kPassword, error)) << error;
+  host::GlobalDataModule::Register();
+  struct Logged {
+    int priority;
+    std::string text;
+  };
+  static std::vector<Logged> logged;
+  logged.clear();
+  VpSetSystemLogObserver([](int priority, LPCSTR, LPCSTR text, void*) { logged.push_back({priority, text}); }, nullptr);
+  g_lock.dialog = [] {
+    auto askForTheRecord = [] {
+      static char record[2844];
+      CParamList params(10);
+      params.AddLong(reinterpret_cast<long>(record));
+      Bus::DoDataTransfer("_GlobalData", "_GetLoginInfo", &params, nullptr, 0, nullptr, 0);
+    };
+    askForTheRecord();
+    Pump();  // the wrong password's message box
+    askForTheRecord();
+    SendFrame("_UnVeilpane");
+  };
+  SendFrame("_Veilpane");
+  Pump();
+  VpSetSystemLogObserver(nullptr, nullptr);
+  host::GlobalDataModule::Unregister();
+  host::LoginSession::Instance().LogOut();
+
+  const int audit = LOG_AUTHPRIV;
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_EQ(logged[0].priority, audit | LOG_NOTICE);
+  EXPECT_EQ(logged[0].text, "console locked by operator alice");
+  EXPECT_EQ(logged[1].priority, audit | LOG_WARNING);
+  EXPECT_EQ(logged[1].text, "unlock attempt failed for operator alice");
+  EXPECT_EQ(logged[2].priority, audit | LOG_NOTICE);
+  EXPECT_EQ(logged[2].text, "console unlocked by operator alice");
+  for (const Logged& l : logged) EXPECT_EQ(l.text.find(kPassword), std::string::npos);
+}

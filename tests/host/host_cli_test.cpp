@@ -82,6 +82,7 @@ TEST(HostCliTest, ScriptedRunTracesTheIdleStoryInVirtualTime) {
             "3000 _FrameWindow _SetLockTime 1500\n"
             "4000 _FrameWindow _SetLockTime 2500\n"
             "5000 _FrameWindow _Veilpane\n"          // the lock request: the frame veils
+            "5000 audit lock operator\n"             // and notes it in the audit trail
             "5000 _Veilpane _Veilpane\n"             // and runs the lock command from its loop
             "6000 _FrameWindow _SetLockTime 4500\n"  // the unlock dialog is open: idle reports only
             "6100 _Veilpane _Terminate\n");          // the script ends: the host stops the plug-in
@@ -100,7 +101,8 @@ TEST(HostCliTest, TimeoutOptionReachesThePlugin) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "0 _Veilpane _Initialize 1500\n1000 _FrameWindow _SetLockTime 1000\n2000 _FrameWindow _Veilpane\n"
-            "2000 _Veilpane _Veilpane\n3000 _FrameWindow _SetLockTime 3000\n3000 _Veilpane _Terminate\n");
+            "2000 audit lock operator\n2000 _Veilpane _Veilpane\n3000 _FrameWindow _SetLockTime 3000\n3000 _Veilpane "
+            "_Terminate\n");
 }
 
 TEST(HostCliTest, WithoutTraceNothingIsPrinted) {

@@ -174,13 +174,13 @@ constexpr RECT kMessageBoxMiddle{482, 364, 542, 404};
 // The veil's colour, in a corner that no window covers while the console is locked.
 COLORREF VeilColor(const Picture& locked) { return locked.At(1023, 767); }
 
-// A scripted lock with one check of a password, which unlocks or not.
-const std::vector<std::string> kUnlockedStory = {"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane",
-                                                 "_Veilpane _Veilpane",        "_GlobalData _GetLoginInfo ADDR",
-                                                 "_FrameWindow _UnVeilpane",   "_Veilpane _Terminate"};
-const std::vector<std::string> kRefusedStory = {"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane",
-                                                "_Veilpane _Veilpane", "_GlobalData _GetLoginInfo ADDR",
-                                                "_Veilpane _Terminate"};
+// A scripted lock with one check of a password, which unlocks or not; the audit trail tells which.
+const std::vector<std::string> kUnlockedStory = {
+    "_Veilpane _Initialize 5000",     "_FrameWindow _Veilpane",   "audit lock operator",   "_Veilpane _Veilpane",
+    "_GlobalData _GetLoginInfo ADDR", "_FrameWindow _UnVeilpane", "audit unlock operator", "_Veilpane _Terminate"};
+const std::vector<std::string> kRefusedStory = {
+    "_Veilpane _Initialize 5000",     "_FrameWindow _Veilpane",       "audit lock operator", "_Veilpane _Veilpane",
+    "_GlobalData _GetLoginInfo ADDR", "audit failed-unlock operator", "_Veilpane _Terminate"};
 
 // "line N: ..." at the first line where actual and expected part; empty when they are the same.
 std::string FirstDifference(const std::string& actual, const std::string& expected) {
@@ -218,13 +218,16 @@ TEST(StoryTest, IdleLocksTheRightPasswordUnlocksAndTheIdleClockStartsAgain) {
   line(0, "_Veilpane _Initialize 300000");
   for (long ms = 1000; ms <= 300000; ms += 1000) line(ms, "_FrameWindow _SetLockTime " + std::to_string(ms));
   line(301000, "_FrameWindow _Veilpane");          // idle past the timeout: the lock request
+  line(301000, "audit lock operator");             // the veil is up
   line(301000, "_Veilpane _Veilpane");             // the frame's lock command: the unlock dialog
   line(301500, "_GlobalData _GetLoginInfo ADDR");  // the second Enter checks the password
   line(301500, "_FrameWindow _UnVeilpane");
+  line(301500, "audit unlock operator");
   line(301500, "_FrameWindow _ResetLockTime");  // that Enter's key-up, in the workspace again
   // The dialog's closing restarted the idle clock at 301500.
   for (long ms = 302000; ms <= 601000; ms += 1000) line(ms, "_FrameWindow _SetLockTime " + std::to_string(ms - 301500));
   line(602000, "_FrameWindow _Veilpane");
+  line(602000, "audit lock operator");
   line(602000, "_Veilpane _Veilpane");
   line(602500, "_Veilpane _Terminate");
   std::ostringstream actual;
@@ -252,9 +255,9 @@ TEST(StoryTest, EscapeKeepsTheVeilAndAKeyOnItOpensTheDialogAgain) {
                                   "wait 100\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(StoryCalls(run.trace),
-            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "_Veilpane _Veilpane",
-                                      "_Veilpane _Veilpane", "_GlobalData _GetLoginInfo ADDR",
-                                      "_FrameWindow _UnVeilpane", "_Veilpane _Terminate"}))
+            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "audit lock operator",
+                                      "_Veilpane _Veilpane", "_Veilpane _Veilpane", "_GlobalData _GetLoginInfo ADDR",
+                                      "_FrameWindow _UnVeilpane", "audit unlock operator", "_Veilpane _Terminate"}))
       << run.trace;
   // Escape at 6500 restarted the idle clock; the key on the veil at 7000 brought the dialog back.
   EXPECT_EQ(IdleReportedAfter(run.trace, 6500), 500) << run.trace;
@@ -381,9 +384,10 @@ TEST(StoryTest, OnScreenKeyboardTypesThePasswordAndIsGoneAfterTheUnlock) {
   ASSERT_EQ(keyboard.exitCode, 0) << keyboard.err;
   ASSERT_EQ(typed.exitCode, 0) << typed.err;
   EXPECT_EQ(StoryCalls(keyboard.trace),
-            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "_Veilpane _Veilpane",
-                                      "_FrameWindow _CallRandomKeyBoard ADDR", "_GlobalData _GetLoginInfo ADDR",
-                                      "_FrameWindow _UnVeilpane", "_Veilpane _Terminate"}))
+            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "audit lock operator",
+                                      "_Veilpane _Veilpane", "_FrameWindow _CallRandomKeyBoard ADDR",
+                                      "_GlobalData _GetLoginInfo ADDR", "_FrameWindow _UnVeilpane",
+                                      "audit unlock operator", "_Veilpane _Terminate"}))
       << keyboard.trace;
   // Where the keyboard stood, as everywhere else, the screen is the one an unlock by typing leaves.
   const fs::path after = keyboard.dir / "03-unlocked.png";
@@ -409,9 +413,10 @@ TEST(StoryTest, PhysicalKeysAndTheOnScreenKeyboardTypeAnyPrintablePasswordTogeth
                               "key RETURN\nkey RETURN\nwait 100\nsnapshot checked.png\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(StoryCalls(run.trace),
-            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "_Veilpane _Veilpane",
-                                      "_FrameWindow _CallRandomKeyBoard ADDR", "_GlobalData _GetLoginInfo ADDR",
-                                      "_FrameWindow _UnVeilpane", "_Veilpane _Terminate"}))
+            (std::vector<std::string>{"_Veilpane _Initialize 5000", "_FrameWindow _Veilpane", "audit lock operator",
+                                      "_Veilpane _Veilpane", "_FrameWindow _CallRandomKeyBoard ADDR",
+                                      "_GlobalData _GetLoginInfo ADDR", "_FrameWindow _UnVeilpane",
+                                      "audit unlock operator", "_Veilpane _Terminate"}))
       << run.trace;
 }
 

@@ -7,6 +7,11 @@
 
 extern "C" {
 
+// The system log: each message that ReportEventA hands to it, as it goes (priority as syslog's,
+// facility | level; the source's name; the UTF-8 text), for tests. Null stops.
+typedef void(CALLBACK* VPSYSLOGOBSERVER)(int nPriority, LPCSTR lpszSource, LPCSTR lpszText, void* pContext);
+void WINAPI VpSetSystemLogObserver(VPSYSLOGOBSERVER pfnObserver, void* pContext);
+
 // The tick clock. Real by default: monotonic milliseconds, wrapping at 2^32. In virtual mode it
 // starts at dwStart and moves only when advanced, explicitly or by an idle GetMessageA that
 // jumps to the calling thread's next timer.

@@ -4,6 +4,7 @@
 
 #include "win32/types.h"
 #include "win32/kernel32.h"
+#include "win32/advapi32.h"
 #include "win32/user32.h"
 #include "win32/gdi32.h"
 #include "win32/user32_windows.h"
