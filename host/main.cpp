@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <veilpane/host_bus.h>
+
 #include "host/demo.h"
 #include "host/gallery.h"
 #include "host/host_platform.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: veilpane-host [--plugin PATH] [--timeout-ms N] [--trace] [--display headless|sdl]\n"
     "                     [--fullscreen] [--script FILE [--start-tick N] | --demo [--out DIR]]\n"
-    "                     [--operator NAME] [--password-stdin] [--gallery]\n"
+    "                     [--operator NAME] [--password-stdin] [--gallery] [--version]\n"
     "  --plugin PATH    the plug-in to load (default: lib/veilpane/libveilpane.so beside bin/;\n"
     "                   on Windows veilpane.dll beside the program)\n"
     "  --timeout-ms N   idle milliseconds before the console is locked (default 300000)\n"
@@ -117,6 +119,9 @@ int Run(int argc, char** argv) {
     long long number = 0;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::puts("veilpane-host " VEILPANE_VERSION);
       return 0;
     } else if (arg == "--trace") {
       options.trace = true;

@@ -19,6 +19,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The version of the plug-in and of this interface; the build checks it against the project's. */
+#define VEILPANE_VERSION_MAJOR 0
+#define VEILPANE_VERSION_MINOR 1
+#define VEILPANE_VERSION_PATCH 0
+#define VEILPANE_VERSION "0.1.0"
+
 /* The calling convention of both entry points: the Windows API's (WINAPI), which is __stdcall on
  * 32-bit x86 and the platform's default elsewhere. */
 #if defined(_WIN32) && !defined(_WIN64)

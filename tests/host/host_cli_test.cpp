@@ -333,6 +333,12 @@ TEST(HostCliTest, HelpDescribesTheOptions) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
+TEST(HostCliTest, VersionIsTheProjectsVersion) {
+  const Outcome run = RunHost("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "veilpane-host " VEILPANE_PROJECT_VERSION "\n");
+}
+
 // The host's script verbs driving this thread's loop in virtual time, as a scripted run does.
 std::vector<BYTE> g_chars;
 std::vector<UINT> g_mouse;
