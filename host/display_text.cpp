@@ -53,4 +53,25 @@ std::string DisplayText(const char* gbk) {
   return out;
 }
 
+bool GbkOfText(const std::string& text, UINT codePage, std::string& gbk, std::string& error) {
+  const char* what = codePage == CP_UTF8 ? "UTF-8" : "in the system's code page";
+  const int wide = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
+  if (wide <= 0) {
+    error = std::string("is not ") + what;
+    return false;
+  }
+  std::vector<WCHAR> units(static_cast<size_t>(wide));
+  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.c_str(), -1, units.data(), wide);
+  BOOL lossy = FALSE;
+  const int bytes = WideCharToMultiByte(936, 0, units.data(), -1, nullptr, 0, nullptr, &lossy);
+  if (bytes <= 0 || lossy) {
+    error = "has a character that GBK lacks";
+    return false;
+  }
+  gbk.assign(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(936, 0, units.data(), -1, gbk.data(), bytes, nullptr, nullptr);
+  gbk.resize(static_cast<size_t>(bytes - 1));
+  return true;
+}
+
 }  // namespace host

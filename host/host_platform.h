@@ -16,6 +16,13 @@ inline constexpr bool kOwnPlatform = false;
 inline constexpr bool kOwnPlatform = true;
 #endif
 
+// The code page of the command line's arguments: UTF-8 on Linux, the system's on Windows.
+#if defined(_WIN32)
+inline constexpr UINT kCommandLineCodePage = CP_ACP;
+#else
+inline constexpr UINT kCommandLineCodePage = CP_UTF8;
+#endif
+
 // Why LoadLibraryA(path) failed with code: "file not found" when there is no such file.
 std::string LoaderErrorText(DWORD code, const std::string& path);
 

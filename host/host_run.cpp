@@ -113,17 +113,22 @@ class HostScriptVerbs {
 // A scripted run's part in the session.
 class ScriptDriver : public SessionDriver {
  public:
-  ScriptDriver(std::unique_ptr<ScriptRunner> runner, HostScriptVerbs& verbs, const std::string& source)
-      : runner_(std::move(runner)), verbs_(verbs), source_(source) {}
+  ScriptDriver(std::unique_ptr<ScriptRunner> runner, HostScriptVerbs& verbs, const HostOptions& options)
+      : runner_(std::move(runner)), verbs_(verbs), options_(options) {}
   void Observe() override { verbs_.Observe(); }
   void Install() override { runner_->Install(); }
-  std::string Failure() override { return runner_->failure().empty() ? "" : source_ + ": " + runner_->failure(); }
+  // A script file's failure names its line; the demonstration's script is nobody's file.
+  std::string Failure() override {
+    if (runner_->reason().empty()) return "";
+    if (options_.demo) return "--demo: the demonstration stopped: " + runner_->reason();
+    return options_.scriptPath + ": " + runner_->failure();
+  }
   void Finish() override { runner_.reset(); }
 
  private:
   std::unique_ptr<ScriptRunner> runner_;
   HostScriptVerbs& verbs_;
-  const std::string& source_;
+  const HostOptions& options_;
 };
 
 }  // namespace
@@ -135,18 +140,18 @@ int RunHost(const HostOptions& options) {
   std::string pluginName;
   HostScriptVerbs hostVerbs(pluginName);
   std::unique_ptr<ScriptRunner> runner;
-  const std::string source = options.demo ? std::string("--demo") : options.scriptPath;
   if (Scripted(options)) {
     std::string text, error;
     if (options.demo) {
       text = DemoScript(options.outDir);
     } else if (!ReadScriptFile(options.scriptPath, text, error)) {
-      ReportProblem(source + ": " + error);
+      ReportProblem(options.scriptPath + ": " + error);
       return 1;
     }
     std::vector<ScriptStep> steps;
     if (!ParseScript(text, hostVerbs.Make(), steps, error)) {
-      ReportProblem(source + ": " + error);
+      ReportProblem(options.demo ? "--demo: its own script is faulty (" + error + ")"
+                                 : options.scriptPath + ": " + error);
       return 1;
     }
     runner = std::make_unique<ScriptRunner>(std::move(steps));
@@ -163,7 +168,7 @@ int RunHost(const HostOptions& options) {
   if (!runner) {
     exitCode = RunSession(options, pluginName, nullptr);
   } else {
-    ScriptDriver driver(std::move(runner), hostVerbs, source);
+    ScriptDriver driver(std::move(runner), hostVerbs, options);
     exitCode = RunSession(options, pluginName, &driver);
   }
   frame.SetVeilObserver(nullptr);

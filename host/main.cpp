@@ -10,6 +10,7 @@
 #include <veilpane/host_bus.h>
 
 #include "host/demo.h"
+#include "host/display_text.h"
 #include "host/gallery.h"
 #include "host/host_platform.h"
 #include "host/host_run.h"
@@ -145,7 +146,13 @@ int Run(int argc, char** argv) {
         return UsageError("--out needs a directory");
       outGiven = true;
     } else if (arg == "--operator") {
-      if (!value(options.operatorName) || options.operatorName.empty()) return UsageError("--operator needs a name");
+      if (!value(text) || text.empty()) return UsageError("--operator needs a name");
+      // The name goes to the login record as GBK, within the record's bound.
+      std::string why;
+      if (!host::GbkOfText(text, host::kCommandLineCodePage, options.operatorName, why))
+        return UsageError("--operator " + why);
+      if (options.operatorName.size() > host::LoginSession::kMaxName)
+        return UsageError("--operator is longer than " + std::to_string(host::LoginSession::kMaxName) + " bytes");
       operatorGiven = true;
     } else if (arg == "--gallery") {
       if (needsOwnPlatform.empty()) needsOwnPlatform = arg;

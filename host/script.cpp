@@ -8,6 +8,7 @@
 
 #include <vpplatform.h>
 
+#include "host/display_text.h"
 #include "host/key_names.h"
 #include "host/parse_number.h"
 
@@ -115,35 +116,16 @@ std::optional<ScriptAction> ClickControl(const std::vector<std::string>& args, s
   };
 }
 
-// The script's UTF-8 as GBK, the system's code page. False when the text is not UTF-8 or has a
-// character that GBK lacks.
-bool GbkOfUtf8(const std::string& utf8, std::string& gbk, std::string& error) {
-  const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, nullptr, 0);
-  if (wide <= 0) {
-    error = "text is not UTF-8";
-    return false;
-  }
-  std::vector<WCHAR> units(static_cast<size_t>(wide));
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, units.data(), wide);
-  BOOL lossy = FALSE;
-  const int bytes = WideCharToMultiByte(936, 0, units.data(), -1, nullptr, 0, nullptr, &lossy);
-  if (bytes <= 0 || lossy) {
-    error = "text has a character that GBK lacks";
-    return false;
-  }
-  gbk.assign(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(936, 0, units.data(), -1, gbk.data(), bytes, nullptr, nullptr);
-  gbk.resize(static_cast<size_t>(bytes - 1));
-  return true;
-}
-
 std::optional<ScriptAction> Type(const std::string& text, std::string& error) {
   if (text.empty()) {
     error = "expects TEXT";
     return std::nullopt;
   }
   std::string gbk;
-  if (!GbkOfUtf8(text, gbk, error)) return std::nullopt;
+  if (!GbkOfText(text, CP_UTF8, gbk, error)) {
+    error = "text " + error;
+    return std::nullopt;
+  }
   return [gbk](ScriptRunner&) { VpInjectText(gbk.c_str()); };
 }
 
@@ -278,13 +260,13 @@ void ScriptRunner::WaitFor(DWORD ms) {
 BOOL CALLBACK ScriptRunner::Drive(void* self) { return static_cast<ScriptRunner*>(self)->Step(); }
 
 void ScriptRunner::Fail(const std::string& why) {
-  if (!failure_.empty()) return;
-  const int line = next_ > 0 ? steps_[next_ - 1].line : 0;
-  failure_ = "line " + std::to_string(line) + ": " + why;
+  if (!reason_.empty()) return;
+  failedLine_ = next_ > 0 ? steps_[next_ - 1].line : 0;
+  reason_ = why.empty() ? std::string("failed") : why;
 }
 
 BOOL ScriptRunner::Step() {
-  if (!failure_.empty()) {
+  if (!reason_.empty()) {
     if (done_) return FALSE;
     done_ = true;
     PostQuitMessage(1);

@@ -80,7 +80,9 @@ class ScriptRunner {
   // Ends the run after the current step, which failed for the reason given.
   void Fail(const std::string& why);
   // "line N: why" for the step that failed; empty while none has.
-  const std::string& failure() const { return failure_; }
+  std::string failure() const { return reason_.empty() ? "" : "line " + std::to_string(failedLine_) + ": " + reason_; }
+  // Only the why, for a script that the user has not seen.
+  const std::string& reason() const { return reason_; }
 
  private:
   static BOOL CALLBACK Drive(void* self);
@@ -92,7 +94,8 @@ class ScriptRunner {
   bool waiting_ = false;
   bool installed_ = false;
   bool done_ = false;
-  std::string failure_;
+  int failedLine_ = 0;
+  std::string reason_;
 };
 
 }  // namespace host

@@ -221,6 +221,13 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
       {"--display=window", 2, "--display needs headless or sdl, not 'window'"},
       {"--out /tmp --display headless", 2, "--out is where --demo writes its pictures; it needs --demo"},
       {"--start-tick 5 --display headless", 2, "--start-tick starts the virtual clock of --script; it needs --script"},
+      // The operator's name counts in GBK bytes, as the login record holds it.
+      {"--password-stdin --operator sixteen-bytes-xx", 2, "--operator is longer than 15 bytes"},
+      {"--operator=sixteen-bytes-xx", 2, "--operator is longer than 15 bytes"},
+      {"--operator \xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80", 2,
+       "--operator is longer than 15 bytes"},  // eight times U+4E00: 16 bytes
+      {"--operator caf\xE9", 2, "--operator is not UTF-8"},
+      {"--operator \xF0\x9F\x98\x80", 2, "--operator has a character that GBK lacks"},
   };
   for (const auto& c : cases) {
     const Outcome run = RunHost(c.arguments);
@@ -266,7 +273,6 @@ TEST(HostCliTest, LoginProblemsAreNamedInOneLine) {
   } cases[] = {
       {"--password-stdin", "", 1, "no password on standard input"},
       {"--password-stdin", std::string(2827, 'x') + "\n", 1, "longer than 2826 bytes"},
-      {"--password-stdin --operator sixteen-bytes-xx", "pw\n", 1, "longer than 15 bytes"},
       {"--password-stdin", "caf\xE9\n", 1, "not UTF-8"},
       {"--password-stdin", "\n", 1, "the password is empty"},
       {"--password-stdin", "\r\n", 1, "the password is empty"},
@@ -293,6 +299,27 @@ TEST(HostCliTest, EnterInThePasswordBoxLogsIn) {
   const Outcome run = RunHost("--trace --script " + script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("0 _Veilpane _Initialize 300000\n", 0), 0u) << run.out;
+}
+
+TEST(HostCliTest, OperatorNameReachesTheLoginRecordAsGbk) {
+  // Seven times U+4E00: 21 bytes of UTF-8, 14 of GBK, within the record's 15.
+  std::string name;
+  for (int i = 0; i < 7; ++i) name += "\xE4\xB8\x80";
+  const std::string script = WriteFile("operator.vps", "timeout 1000\nwait 2500\n");
+  const Outcome run = RunLoggedIn("--trace --operator " + name + " --script " + script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(" audit lock " + name + "\n"), std::string::npos) << run.out;
+}
+
+TEST(HostCliTest, DemoFailureNamesTheDemonstrationNotALineOfItsScript) {
+  // A directory where the first picture should go: no snapshot can write it, not even as root.
+  const std::string dir = TempPath("demo-blocked");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/01-login.png'").c_str()), 0);
+  const Outcome run = RunHost("--demo --out " + dir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "veilpane-host: --demo: the demonstration stopped: snapshot cannot write " + dir + "/01-login.png\n");
+  EXPECT_EQ(run.out.find("the pictures of each stage"), std::string::npos) << run.out;
 }
 
 TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
