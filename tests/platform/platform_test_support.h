@@ -1,11 +1,11 @@
-// Small helpers shared by the platform tests.
+// Small helpers of the platform tests that run on our platform only; the shared ones come from
+// the test platform.
 #pragma once
 
 #include <vpplatform.h>
 #include <windows.h>
 
-#include <functional>
-#include <thread>
+#include "support/test_platform.h"
 
 namespace platform_test {
 
@@ -18,16 +18,7 @@ class VirtualClock {
   VirtualClock& operator=(const VirtualClock&) = delete;
 };
 
-// Runs fn on a thread of its own and waits for it. Everything fn does must be bounded (waits with
-// a timeout), so the join is bounded too.
-inline void OnOtherThread(const std::function<void()>& fn) { std::thread(fn).join(); }
-
-// Drains the calling thread's queue of posted messages in [low, high] (no input, no timers).
-inline int CountPosted(UINT low, UINT high) {
-  int n = 0;
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, low, high, PM_REMOVE)) ++n;
-  return n;
-}
+using test_platform::CountPosted;
+using test_platform::OnOtherThread;
 
 }  // namespace platform_test

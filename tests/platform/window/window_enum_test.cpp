@@ -7,12 +7,15 @@
 
 namespace {
 
+BOOL CALLBACK KeepGoing(HWND, LPARAM) { return TRUE; }
+
 using Names = std::vector<std::string>;
 
 class WindowEnumTest : public WindowTest {
  protected:
   // Walks with a callback that records each window's name and then runs onVisit (if set); the
-  // walk stops at the window named stopAt.
+  // walk stops at the window named stopAt. Windows the test did not make (the system's own, such
+  // as a thread's input-method window, and other programs') are passed over.
   Names Walk(const std::function<BOOL(WNDENUMPROC, LPARAM)>& enumerate, const std::string& stopAt = "",
              BOOL* pResult = nullptr) {
     visited_.clear();
@@ -28,6 +31,7 @@ class WindowEnumTest : public WindowTest {
   static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
     auto* self = reinterpret_cast<WindowEnumTest*>(lParam);
     const std::string name = self->NameOf(hwnd);
+    if (name == "?") return TRUE;
     self->visited_.push_back(name);
     if (self->onVisit_) self->onVisit_(hwnd);
     return name == self->stopAt_ ? FALSE : TRUE;
@@ -54,9 +58,7 @@ TEST_F(WindowEnumTest, ThreadWindowsAreTheTopLevelsInZOrder) {
 
   DWORD idle = 0;
   std::thread([&idle] { idle = GetCurrentThreadId(); }).join();
-  EXPECT_FALSE(EnumThreadWindows(
-      idle, [](HWND, LPARAM) -> BOOL { return TRUE; }, 0))
-      << "a thread without windows";
+  EXPECT_FALSE(EnumThreadWindows(idle, KeepGoing, 0)) << "a thread without windows";
   EXPECT_FALSE(EnumThreadWindows(self, nullptr, 0));
 }
 
@@ -76,9 +78,9 @@ TEST_F(WindowEnumTest, ChildWindowsComeEachBeforeItsOwnChildren) {
   EXPECT_EQ(Walk(children(a)), (Names{"a1", "a2"}));
   EXPECT_EQ(Walk(children(top), "a1", &result), (Names{"a", "a1"}));
   EXPECT_FALSE(result);
-  EXPECT_EQ(Walk(children(nullptr)), (Names{"top"})) << "no parent: the top-level windows";
-  EXPECT_FALSE(EnumChildWindows(
-      reinterpret_cast<HWND>(0x7777), [](HWND, LPARAM) -> BOOL { return TRUE; }, 0));
+  EXPECT_EQ(Walk(children(nullptr)), (Names{"top"}))
+      << "no parent: the top-level windows (of this test: the others are passed over)";
+  EXPECT_FALSE(EnumChildWindows(reinterpret_cast<HWND>(0x7777), KeepGoing, 0));
 }
 
 TEST_F(WindowEnumTest, TheWalkSkipsWindowsDestroyedOnTheWayAndNotMadeOnTheWay) {

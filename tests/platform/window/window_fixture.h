@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <vpplatform.h>
 
 #include <map>
 #include <set>

@@ -5,6 +5,13 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// The windows of the button presses that a mouse hook sees.
+std::vector<HWND> g_hooked;
+LRESULT CALLBACK RecordPresses(int code, WPARAM wParam, LPARAM lParam) {
+  if (wParam == WM_LBUTTONDOWN) g_hooked.push_back(reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam)->hwnd);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class WindowInputTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -23,9 +30,9 @@ class WindowInputTest : public WindowTest {
   }
 
   void Click(POINT p) {
-    VpInjectMouseMove(p.x, p.y);
-    VpInjectMouseButton(VK_LBUTTON, TRUE);
-    VpInjectMouseButton(VK_LBUTTON, FALSE);
+    test_platform::MouseMove(p.x, p.y);
+    test_platform::MouseButton(VK_LBUTTON, true);
+    test_platform::MouseButton(VK_LBUTTON, false);
     Pump();
   }
 
@@ -67,9 +74,9 @@ TEST_F(WindowInputTest, ActivationFollowsTheFocusAcrossTopLevelWindows) {
 TEST_F(WindowInputTest, KeysAndTextReachTheFocusWindow) {
   Record({WM_KEYDOWN, WM_CHAR, WM_KEYUP});
   SetFocus(right_);
-  VpInjectKey('A', 0, TRUE);
-  VpInjectKey('A', 0, FALSE);
-  VpInjectText("\xD6\xD0");  // one GBK character: two WM_CHAR, lead byte first
+  test_platform::Key('A', true);
+  test_platform::Key('A', false);
+  test_platform::Text("\xD6\xD0");  // one GBK character: two WM_CHAR, lead byte first
   Pump();
   EXPECT_EQ(Take(), (Log{"right WM_KEYDOWN", "right WM_CHAR", "right WM_KEYUP", "right WM_CHAR", "right WM_CHAR"}));
   ASSERT_EQ(received_.size(), 5u);
@@ -80,20 +87,13 @@ TEST_F(WindowInputTest, KeysAndTextReachTheFocusWindow) {
 
 TEST_F(WindowInputTest, MouseGoesToTheWindowUnderTheCursorInClientCoordinates) {
   Record({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN});
-  static std::vector<HWND> hooked;
-  hooked.clear();
-  HHOOK hook = SetWindowsHookExA(
-      WH_MOUSE,
-      [](int code, WPARAM w, LPARAM l) -> LRESULT {
-        if (w == WM_LBUTTONDOWN) hooked.push_back(reinterpret_cast<MOUSEHOOKSTRUCT*>(l)->hwnd);
-        return CallNextHookEx(nullptr, code, w, l);
-      },
-      nullptr, GetCurrentThreadId());
+  g_hooked.clear();
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, RecordPresses, nullptr, GetCurrentThreadId());
   Click(OnScreen(left_, 7, 9));
   EXPECT_EQ(Take(), (Log{"left WM_LBUTTONDOWN", "left WM_LBUTTONUP"}));
   EXPECT_EQ(received_[0].lParam, MAKELPARAM(7, 9));
   EXPECT_EQ(received_[0].wParam & MK_LBUTTON, static_cast<WPARAM>(MK_LBUTTON));
-  EXPECT_EQ(hooked, std::vector<HWND>{left_}) << "the hook sees the message with its window";
+  EXPECT_EQ(g_hooked, std::vector<HWND>{left_}) << "the hook sees the message with its window";
 
   EnableWindow(left_, FALSE);
   Click(OnScreen(left_, 7, 9));
@@ -130,12 +130,12 @@ TEST_F(WindowInputTest, TransparentWindowsPassTheMouseToTheWindowBelow) {
 TEST_F(WindowInputTest, CaptureTakesTheMouseWhereverItIs) {
   Record({WM_LBUTTONUP, WM_CAPTURECHANGED});
   SetCapture(left_);
-  const POINT far = OnScreen(right_, 5, 5);
-  VpInjectMouseMove(far.x, far.y);
-  VpInjectMouseButton(VK_LBUTTON, FALSE);
+  const POINT away = OnScreen(right_, 5, 5);
+  test_platform::MouseMove(away.x, away.y);
+  test_platform::MouseButton(VK_LBUTTON, false);
   Pump();
   EXPECT_EQ(Take(), (Log{"left WM_LBUTTONUP"}));
-  POINT expected = far;
+  POINT expected = away;
   ScreenToClient(left_, &expected);
   EXPECT_EQ(received_.back().lParam, MAKELPARAM(expected.x, expected.y));
   EXPECT_EQ(SetCapture(right_), left_);
@@ -150,7 +150,7 @@ TEST_F(WindowInputTest, QuickSecondPressIsADoubleClickForClassesThatAskForIt) {
   const POINT p = OnScreen(left_, 3, 3);
   Click(p);
   Click(p);
-  VpAdvanceClock(600);
+  Clock().Advance(600);
   Click(p);
   EXPECT_EQ(Take(), (Log{"left WM_LBUTTONDOWN", "left WM_LBUTTONDBLCLK", "left WM_LBUTTONDOWN"}));
 }
@@ -158,8 +158,8 @@ TEST_F(WindowInputTest, QuickSecondPressIsADoubleClickForClassesThatAskForIt) {
 TEST_F(WindowInputTest, PressLookedAtBeforeItIsTakenIsOneClick) {
   Record({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
   const POINT p = OnScreen(left_, 3, 3);
-  VpInjectMouseMove(p.x, p.y);
-  VpInjectMouseButton(VK_LBUTTON, TRUE);
+  test_platform::MouseMove(p.x, p.y);
+  test_platform::MouseButton(VK_LBUTTON, true);
   MSG msg;
   for (int looks = 0; looks < 2; ++looks) {
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE));

@@ -1,5 +1,6 @@
 // Windows: the message order of creation and destruction, window data, subclassing, timers and
 // messages across threads.
+#include <algorithm>
 #include <thread>
 
 #include "window_fixture.h"
@@ -8,16 +9,30 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// CreateWindowEx sends WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE in that order, then (for a child)
+// WM_PARENTNOTIFY, and shows a WS_VISIBLE window; where the showing's WM_SHOWWINDOW falls among
+// the first WM_SIZE and WM_MOVE the documentation leaves open: ours sends them first, Windows
+// from the showing, so elsewhere only their arrival is checked.
 TEST_F(WindowTest, CreationAndDestructionFollowTheDocumentedOrder) {
   Record({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY,
           WM_PARENTNOTIFY});
+  const auto expectCreation = [](Log got, const Log& documented, Log rest) {
+    ASSERT_GE(got.size(), documented.size());
+    EXPECT_EQ(Log(got.begin(), got.begin() + documented.size()), documented);
+    got.erase(got.begin(), got.begin() + documented.size());
+    if (!test_platform::OnOurPlatform()) {
+      std::sort(got.begin(), got.end());
+      std::sort(rest.begin(), rest.end());
+    }
+    EXPECT_EQ(got, rest);
+  };
   HWND top = Create("top", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 200, 100);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(Take(), (Log{"top WM_NCCREATE", "top WM_NCCALCSIZE", "top WM_CREATE", "top WM_SIZE", "top WM_MOVE",
-                         "top WM_SHOWWINDOW"}));
+  expectCreation(Take(), {"top WM_NCCREATE", "top WM_NCCALCSIZE", "top WM_CREATE"},
+                 {"top WM_SIZE", "top WM_MOVE", "top WM_SHOWWINDOW"});
   HWND child = Create("child", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, top, 0, 0, 42);
-  EXPECT_EQ(Take(), (Log{"child WM_NCCREATE", "child WM_NCCALCSIZE", "child WM_CREATE", "child WM_SIZE",
-                         "child WM_MOVE", "top WM_PARENTNOTIFY", "child WM_SHOWWINDOW"}));
+  expectCreation(Take(), {"child WM_NCCREATE", "child WM_NCCALCSIZE", "child WM_CREATE"},
+                 {"child WM_SIZE", "child WM_MOVE", "top WM_PARENTNOTIFY", "child WM_SHOWWINDOW"});
   Create("grandchild", WS_CHILD, 0, 0, 5, 5, child);
   Take();
   ASSERT_TRUE(DestroyWindow(top));
@@ -26,15 +41,18 @@ TEST_F(WindowTest, CreationAndDestructionFollowTheDocumentedOrder) {
   EXPECT_FALSE(IsWindow(top));
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(DestroyWindow(top));
-  EXPECT_EQ(VpLiveWindowCount(), 0);
+  EXPECT_EQ(test_platform::LiveWindows(), 0);
 }
 
 TEST_F(WindowTest, RefusedCreationLeavesNoWindow) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "WM_CREATE: when it returns -1 \"the window is destroyed\", which sends WM_DESTROY; Wine sends WM_NCDESTROY "
+      "alone");
   Record({WM_CREATE, WM_DESTROY, WM_NCDESTROY});
   refuseCreate_ = true;
   EXPECT_EQ(Create("refused", WS_POPUP, 0, 0, 10, 10), nullptr);
   EXPECT_EQ(Take(), (Log{"refused WM_CREATE", "refused WM_DESTROY", "refused WM_NCDESTROY"}));
-  EXPECT_EQ(VpLiveWindowCount(), 0);
+  EXPECT_EQ(test_platform::LiveWindows(), 0);
   EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr)
       << "a child needs a parent";
@@ -77,8 +95,10 @@ TEST_F(WindowTest, TextDataPropertiesAndTreeQueries) {
   EXPECT_EQ(GetWindowLongPtrA(a, GWL_ID), 101);
   SetWindowLongPtrA(a, GWLP_USERDATA, 0x1234);
   EXPECT_EQ(GetWindowLongPtrA(a, GWLP_USERDATA), 0x1234);
-  EXPECT_EQ(GetWindowLongA(a, GWL_WNDPROC), 0) << "a pointer does not fit a LONG";
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  if constexpr (sizeof(LONG_PTR) > sizeof(LONG)) {
+    EXPECT_EQ(GetWindowLongA(a, GWL_WNDPROC), 0) << "a pointer does not fit a LONG";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  }
 
   EXPECT_TRUE(SetPropA(a, "name", reinterpret_cast<HANDLE>(7)));
   EXPECT_EQ(GetPropA(a, "name"), reinterpret_cast<HANDLE>(7));
@@ -119,16 +139,21 @@ TEST_F(WindowTest, WindowTimersPostToTheWindowAndDieWithIt) {
   Record({WM_TIMER});
   HWND w = Create("w", WS_POPUP, 0, 0, 10, 10);
   EXPECT_EQ(SetTimer(w, 7, 100, nullptr), 7u);
-  VpAdvanceClock(100);
+  Clock().Advance(100);
   Pump();
   ASSERT_EQ(Take(), (Log{"w WM_TIMER"}));
   EXPECT_EQ(received_.back().wParam, 7u);
   EXPECT_TRUE(KillTimer(w, 7));
   EXPECT_FALSE(KillTimer(w, 7));
   SetTimer(w, 8, 100, nullptr);
-  EXPECT_EQ(VpLiveTimerCount(), 1);
+  const bool countsTimers = test_platform::LiveTimers() >= 0;
+  if (countsTimers) {
+    EXPECT_EQ(test_platform::LiveTimers(), 1);
+  }
   DestroyWindow(w);
-  EXPECT_EQ(VpLiveTimerCount(), 0);
+  if (countsTimers) {
+    EXPECT_EQ(test_platform::LiveTimers(), 0);
+  }
 }
 
 TEST_F(WindowTest, MessagesSentFromAnotherThreadRunOnTheWindowsThread) {

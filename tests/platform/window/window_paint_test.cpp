@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "window_fixture.h"
-#include "support/test_output.h"
 
 namespace {
 
@@ -112,8 +111,6 @@ TEST_F(WindowTest, WindowDcDrawsOnlyOnTheVisiblePartOfItsWindow) {
   EXPECT_EQ(ScreenAt(5, 5), kYellow);
   EXPECT_EQ(ScreenAt(30, 30), kGreen);
   (void)sibling;
-  const std::string path = testing_support::TestOutputPath("screen.png");
-  EXPECT_TRUE(VpWriteScreenPng(path.c_str()));
 }
 
 // A window DC kept across changes of the window tree and of its own clipping always draws on what
