@@ -4,11 +4,13 @@
 #   lib/veilpane/libveilpane.so                the plug-in, in a folder of its own
 #   include/veilpane/                          the bus header and the platform's public headers
 #   lib/cmake/veilpane/, lib/pkgconfig/        find_package(veilpane CONFIG) and pkg-config veilpane
+#   share/veilpane/keyboard.bmp                the keyboard button's face, bitmap 232 of a host
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(vp_plugin_dir ${CMAKE_INSTALL_LIBDIR}/veilpane)
 set(vp_header_dir ${CMAKE_INSTALL_INCLUDEDIR}/veilpane)
+set(vp_data_dir ${CMAKE_INSTALL_DATADIR}/veilpane)
 
 # Versioned names of our own, so that the libraries sit in a shared lib/ beside anything else.
 set_target_properties(vpwin32 PROPERTIES OUTPUT_NAME veilpane-win32 VERSION ${PROJECT_VERSION}
@@ -30,11 +32,12 @@ install(TARGETS veilpane LIBRARY DESTINATION ${vp_plugin_dir})
 install(TARGETS veilpane-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY platform/win32/include/ platform/mfc/include/ DESTINATION ${vp_header_dir}
   FILES_MATCHING PATTERN "*.h")
+install(FILES host/keyboard.bmp DESTINATION ${vp_data_dir})
 
 install(EXPORT veilpaneTargets NAMESPACE veilpane:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/veilpane)
 configure_package_config_file(cmake/veilpaneConfig.cmake.in ${CMAKE_BINARY_DIR}/veilpaneConfig.cmake
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/veilpane
-  PATH_VARS vp_plugin_dir vp_header_dir)
+  PATH_VARS vp_plugin_dir vp_header_dir vp_data_dir)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/veilpaneConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)  # before 1.0 a minor version may change the interface
 install(FILES ${CMAKE_BINARY_DIR}/veilpaneConfig.cmake ${CMAKE_BINARY_DIR}/veilpaneConfigVersion.cmake

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config binutils
+  cmake ninja-build g++ pkg-config binutils make
   libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xdotool
