@@ -274,6 +274,12 @@ int Run(int argc, char** argv) {
     status = g_selfTest && !g_unlocked ? Fail("the self-test ended without an unlock") : 0;
   }
   FreeLibrary(plugin);
+  // What a lock and an unlock left behind, as the platform counts it: nothing, in a sound run.
+  if (g_selfTest)
+    std::printf("self-test: left behind: %ld windows, %ld timers, %ld hooks, %ld GDI objects, %ld memory blocks\n",
+                static_cast<long>(VpLiveWindowCount()), static_cast<long>(VpLiveTimerCount()),
+                static_cast<long>(VpLiveHookCount()), static_cast<long>(VpLiveGdiObjectCount(0)),
+                static_cast<long>(VpGlobalAllocLiveCount()));
   return status;
 }
 

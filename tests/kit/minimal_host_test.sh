@@ -23,7 +23,7 @@ cp -r "$source_dir/examples/minimal-host" "$work/src"
 # What a self-test must log, in this order (extended regular expressions, whole lines): the
 # handshake with the host's two entry points, the start with the timeout, the idle time reaching
 # the timeout, the lock request, the unlock dialog from the host's template, the password check,
-# the unlock, the end of the lock command and the stop.
+# the unlock, the end of the lock command, the stop, and nothing left behind.
 expected=(
   'host: _Veilpane _CreateDllLink _Interface [1-9][0-9]* [1-9][0-9]* 1 -> 1 _Veilpane'
   'host: _Veilpane _Initialize 3000 -> 1'
@@ -34,6 +34,7 @@ expected=(
   'plug-in: _FrameWindow _UnVeilpane'
   'host: _Veilpane _Veilpane -> 1'
   'host: _Veilpane _Terminate -> 1'
+  'self-test: left behind: 0 windows, 0 timers, 0 hooks, 0 GDI objects, 0 memory blocks'
 )
 password='kit-Test-pw'
 
