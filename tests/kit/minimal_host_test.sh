@@ -3,10 +3,11 @@
 # prefix, builds examples/minimal-host (a copy, outside the source tree) against that prefix only,
 # once with find_package and once with its Makefile through pkg-config, runs each build's
 # self-test (an idle lock, the unlock dialog, the password typed, the unlock) and checks the bus
-# calls it logs; then asks the CMake package for versions it must accept and refuse.
-#   minimal_host_test.sh SOURCE_DIR BUILD_DIR CMAKE GENERATOR CXX "EXTRA_FLAGS"
+# calls it logs, runs WINDOW_TEST on the first build (the same in a real window, typed by
+# xdotool), then asks the CMake package for versions it must accept and refuse.
+#   minimal_host_test.sh SOURCE_DIR BUILD_DIR CMAKE GENERATOR CXX "EXTRA_FLAGS" WINDOW_TEST
 set -euo pipefail
-source_dir=$1 build_dir=$2 cmake=$3 generator=$4 cxx=$5 flags=${6:-}
+source_dir=$1 build_dir=$2 cmake=$3 generator=$4 cxx=$5 flags=$6 window_test=$7
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veilpane-kit.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -75,6 +76,11 @@ grep -qx "veilpane_DIR:PATH=$prefix/lib/cmake/veilpane" "$work/cmake-build/CMake
   fail "find_package did not take the package from the prefix"
 "$cmake" --build "$work/cmake-build" >"$work/cmake-build.log"
 check_run find_package "$work/cmake-build/minimal-host"
+if MINIMAL_HOST="$work/cmake-build/minimal-host" "$window_test" >"$work/window.log" 2>&1; then
+  grep -q '^\[  PASSED  \] 1 test' "$work/window.log" || fail "in its window: skipped: $(cat "$work/window.log")"
+else
+  fail "in its window: $(cat "$work/window.log")"
+fi
 
 # The Makefile, through pkg-config.
 cp -r "$work/src" "$work/make-build"
