@@ -8,10 +8,11 @@
 //
 // The operator's password is the first line of standard input (a real host asks in a login dialog).
 // Without --self-test the screen is a desktop window and you type the password yourself; close
-// the window to end. With --self-test the screen stays in memory, the clock is virtual (the idle
-// timeout passes at once), and once the plug-in's unlock dialog has the focus the host types the
-// password into it through the platform's input injection, as a keyboard would; the run ends at
-// the unlock (exit 0) or fails after a minute of virtual time (exit 1).
+// the window to end (a real host refuses that while its console is locked). With --self-test the
+// screen stays in memory, the clock is virtual (the idle timeout passes at once), and once the
+// plug-in's unlock dialog has the focus the host types the password into it through the
+// platform's input injection, as a keyboard would; the run ends at the unlock (exit 0) or fails
+// after a minute of virtual time (exit 1).
 //
 // Every call on the bus is logged to standard output, one line each: "host: MODULE COMMAND ENTRIES
 // -> RESULT" for the host's calls, "plug-in: MODULE COMMAND ENTRIES" for the plug-in's. The
