@@ -2,6 +2,7 @@
 
 #include "host/login_dialog.h"
 #include "host/resources.h"
+#include "host/system_error.h"
 
 namespace host {
 namespace {
@@ -10,6 +11,19 @@ namespace {
 constexpr char kDemoPassword[] = "veil2024";
 
 }  // namespace
+
+bool MakeDemoOutput(const std::string& outDir, std::string& error) {
+  if (CreateDirectoryA(outDir.c_str(), nullptr)) return true;
+  const DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS) {
+    const DWORD attributes = GetFileAttributesA(outDir.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    error = "--out " + outDir + ": a file is in the way of the directory";
+  } else {
+    error = "--out: cannot create the directory " + outDir + ": " + SystemErrorText(code);
+  }
+  return false;
+}
 
 std::string DemoScript(const std::string& outDir) {
   const std::string dir = outDir.empty() ? std::string(".") : outDir;

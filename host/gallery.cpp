@@ -219,8 +219,11 @@ int RunGallery(const HostOptions& options) {
   if (!options.scriptPath.empty()) {
     std::string text, error;
     std::vector<ScriptStep> steps;
-    if (!ReadScriptFile(options.scriptPath, text, error) ||
-        !ParseScript(text, BasicScriptVerbs([](long) {}), steps, error)) {
+    if (!ReadScriptFile(options.scriptPath, text, error)) {
+      Fail(error);
+      return 1;
+    }
+    if (!ParseScript(text, BasicScriptVerbs([](long) {}), steps, error)) {
       Fail(options.scriptPath + ": " + error);
       return 1;
     }

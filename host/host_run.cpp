@@ -143,9 +143,13 @@ int RunHost(const HostOptions& options) {
   if (Scripted(options)) {
     std::string text, error;
     if (options.demo) {
+      if (!MakeDemoOutput(options.outDir, error)) {
+        ReportProblem(error);
+        return 1;
+      }
       text = DemoScript(options.outDir);
     } else if (!ReadScriptFile(options.scriptPath, text, error)) {
-      ReportProblem(options.scriptPath + ": " + error);
+      ReportProblem(error);
       return 1;
     }
     std::vector<ScriptStep> steps;

@@ -1,7 +1,6 @@
 #include "host/script.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "host/display_text.h"
 #include "host/key_names.h"
 #include "host/parse_number.h"
+#include "host/system_error.h"
 
 namespace host {
 namespace {
@@ -217,30 +217,42 @@ bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<
 }
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the script " + path;
+  text.clear();
+  const std::string cannot = "cannot read the script " + path + ": ";
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = cannot + "it is a directory";
+    return false;
+  }
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = cannot + SystemErrorText(GetLastError());
     return false;
   }
   // Read in chunks up to the bound, so that neither a huge file nor an endless one (a device, a
   // pipe) is ever held whole.
-  text.clear();
   char chunk[64 * 1024];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    const size_t got = static_cast<size_t>(file.gcount());
-    if (got > kMaxScriptBytes - text.size()) {
-      text.clear();
-      error = "the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
-      return false;
+  DWORD got = 0;
+  bool ok = true;
+  while (ok) {
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_BROKEN_PIPE) break;  // the writer of a pipe is done
+      error = cannot + SystemErrorText(code);
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else if (got > kMaxScriptBytes - text.size()) {
+      error = "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+      ok = false;
+    } else {
+      text.append(chunk, got);
     }
-    text.append(chunk, got);
   }
-  if (file.bad()) {
-    text.clear();
-    error = "cannot read the script " + path;
-    return false;
-  }
-  return true;
+  CloseHandle(file);
+  if (!ok) text.clear();
+  return ok;
 }
 
 ScriptRunner::~ScriptRunner() {

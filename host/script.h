@@ -61,6 +61,7 @@ struct ScriptStep {
 bool ParseScript(const std::string& text, const ScriptVerbs& verbs, std::vector<ScriptStep>& steps, std::string& error);
 // Scripts are written by hand: a file larger than this is refused rather than read.
 inline constexpr size_t kMaxScriptBytes = size_t{8} << 20;
+// False with the whole problem, the path and the system's reason, in error.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Moves the mouse to the screen point, then presses and releases the left button.

@@ -1,6 +1,7 @@
 // Links between the platform's areas that are not part of the API.
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "windows.h"
@@ -37,5 +38,23 @@ void DropModuleResources(HMODULE module);
 
 // The bytes from p to the end of the registered resource that holds p; 0 when no resource does.
 size_t ResourceBytesFrom(const void* p);
+
+// Kernel objects (mutexes, files) share one handle table, so that CloseHandle and the live count
+// see them all; an object lives until its handle is closed and the last caller using it is done.
+struct KernelObject {
+  virtual ~KernelObject() = default;
+};
+HANDLE AddKernelObject(std::shared_ptr<KernelObject> object);
+std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle);
+
+// An open file: its descriptor, closed with the object.
+struct FileObject : KernelObject {
+  explicit FileObject(int descriptor) : fd(descriptor) {}
+  ~FileObject() override;
+  const int fd;
+};
+
+// The Win32 error for the errno of a failed file call on path.
+DWORD FileErrorOf(int error, const char* path);
 
 }  // namespace vp

@@ -6,7 +6,9 @@
 #include <vpplatform.h>
 #include <windows.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,9 +203,8 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
       {"--script " + badNumber, 1, "line 1: wait bad number 'ten'"},
       {"--script " + badKey, 1, "line 1: key unknown key 'NOSUCHKEY'"},
       {"--script " + badArgs, 1, "line 1: move expects X Y"},
-      {"--script /nonexistent/script.vps", 1, "cannot read the script /nonexistent/script.vps"},
-      {"--script " + huge, 1, "the script is larger than 8 MiB"},
-      {"--script /dev/zero", 1, "the script is larger than 8 MiB"},
+      {"--script " + huge, 1, "the script " + huge + " is larger than 8 MiB"},
+      {"--script /dev/zero", 1, "the script /dev/zero is larger than 8 MiB"},
       {"--script " + badDown, 1, "line 1: down expects X Y"},
       {"--script " + badText, 1, "line 2: type text is not UTF-8"},
       {"--script " + noText, 1, "line 1: type expects TEXT"},
@@ -235,6 +236,32 @@ TEST(HostCliTest, BadInputIsNamedInOneLineWithANonZeroExit) {
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.arguments << "\n" << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_EQ(run.err.rfind("veilpane-host: ", 0), 0u) << run.err;
+  }
+}
+
+TEST(HostCliTest, AnUnreadableScriptSaysWhyOnce) {
+  const std::string file = WriteFile("plain.vps", "wait 10\n");
+  const std::string dir = TempPath("scripts");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  std::vector<Case> cases = {
+      {dir + "/none.vps", "The system cannot find the file specified."},
+      {dir + "/none/x.vps", "The system cannot find the path specified."},
+      {file + "/x.vps", "The system cannot find the path specified."},  // through a file
+      {dir, "it is a directory"},
+  };
+  if (geteuid() != 0) {  // root reads a file of mode 000 all the same
+    const std::string locked = WriteFile("locked.vps", "wait 10\n");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    cases.push_back({locked, "Access is denied."});
+  }
+  for (const Case& c : cases) {
+    const Outcome run = RunHost("--script " + c.path);
+    EXPECT_EQ(run.exitCode, 1) << c.path;
+    EXPECT_EQ(run.err, "veilpane-host: cannot read the script " + c.path + ": " + c.why + "\n");
   }
 }
 
@@ -322,9 +349,37 @@ TEST(HostCliTest, DemoFailureNamesTheDemonstrationNotALineOfItsScript) {
   EXPECT_EQ(run.out.find("the pictures of each stage"), std::string::npos) << run.out;
 }
 
-TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
-  const std::string dir = TempPath("demo");
+TEST(HostCliTest, DemoOutputIsMadeOneLevelDeepAndNeverOverAFile) {
+  const std::string dir = TempPath("demo-out");
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  const std::string file = WriteFile("in-the-way", "x");
+  const struct {
+    std::string out;
+    std::string error;  // empty: the pictures go there
+  } cases[] = {
+      {dir + "/new", ""},
+      {dir + "/new/", ""},  // there now, and fine as it is
+      {dir + "/missing/new", "veilpane-host: --out: cannot create the directory " + dir +
+                                 "/missing/new: The system cannot find the path "
+                                 "specified.\n"},
+      {file, "veilpane-host: --out " + file + ": a file is in the way of the directory\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunHost("--demo --out=" + c.out);
+    EXPECT_EQ(run.err, c.error) << c.out;
+    EXPECT_EQ(run.exitCode, c.error.empty() ? 0 : 1) << c.out;
+    if (c.error.empty()) {
+      unsigned width = 0, height = 0;
+      EXPECT_TRUE(PngSize(c.out + "/09-unlocked.png", width, height)) << c.out;
+    }
+  }
+  struct stat st {};
+  EXPECT_NE(stat((dir + "/missing").c_str(), &st), 0) << "no parent is made";
+}
+
+TEST(HostCliTest, DemoTellsTheWholeStoryAndPicturesEachStage) {
+  const std::string dir = TempPath("demo");  // made by the first run, there for the second
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
   ASSERT_EQ(RunHost("--demo --out " + dir).exitCode, 0);
   const std::string firstKeyboard = ReadFile(dir + "/07-keyboard.png");
   const Outcome run = RunHost("--demo --out " + dir);

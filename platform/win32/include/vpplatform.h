@@ -14,7 +14,8 @@ void WINAPI VpSetSystemLogObserver(VPSYSLOGOBSERVER pfnObserver, void* pContext)
 
 // The tick clock. Real by default: monotonic milliseconds, wrapping at 2^32. In virtual mode it
 // starts at dwStart and moves only when advanced, explicitly or by an idle GetMessageA that
-// jumps to the calling thread's next timer.
+// jumps to the calling thread's next timer. The local time (GetLocalTime) is virtual with it:
+// Monday 3 June 2024, 09:00:00.000 when the virtual clock starts, plus the virtual time since.
 void WINAPI VpUseVirtualClock(DWORD dwStart);
 void WINAPI VpUseRealClock(void);
 BOOL WINAPI VpIsClockVirtual(void);

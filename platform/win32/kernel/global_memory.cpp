@@ -1,5 +1,6 @@
-// GlobalAlloc and GlobalFree. Blocks are fixed (the handle is the address); a handle that this
-// allocator did not hand out, or has already freed, is refused instead of being touched.
+// GlobalAlloc and GlobalFree, and LocalAlloc and LocalFree over them. Blocks are fixed (the
+// handle is the address); a handle that this allocator did not hand out, or has already freed, is
+// refused instead of being touched.
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -83,6 +84,11 @@ BOOL WINAPI GlobalUnlock(HGLOBAL) {
   SetLastError(ERROR_SUCCESS);  // fixed blocks have no lock count: always unlocked afterwards
   return FALSE;
 }
+
+// The local heap is the global one, as in Win32: the same blocks, the same checks.
+HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) { return GlobalAlloc(uFlags, uBytes); }
+
+HLOCAL WINAPI LocalFree(HLOCAL hMem) { return GlobalFree(hMem); }
 
 void WINAPI VpFailGlobalAlloc(int nSkip, int nFail) {
   Allocations& s = State();

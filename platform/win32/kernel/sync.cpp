@@ -1,5 +1,6 @@
-// Kernel objects: mutexes, with WaitForSingleObject, ReleaseMutex and CloseHandle. Handles index
-// a table, so a bad or closed handle is refused with ERROR_INVALID_HANDLE.
+// Kernel objects: their handle table with CloseHandle, and mutexes with WaitForSingleObject and
+// ReleaseMutex. Handles index the table, so a bad or closed handle is refused with
+// ERROR_INVALID_HANDLE.
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace {
 
-struct MutexObject {
+struct MutexObject : vp::KernelObject {
   std::mutex lock;
   std::condition_variable released;
   DWORD owner = 0;  // thread id, 0 when free
@@ -20,7 +21,7 @@ struct MutexObject {
 
 struct HandleTable {
   std::mutex lock;
-  std::unordered_map<uintptr_t, std::shared_ptr<MutexObject>> objects;
+  std::unordered_map<uintptr_t, std::shared_ptr<vp::KernelObject>> objects;
   uintptr_t next = 0x100;
 };
 
@@ -30,13 +31,30 @@ HandleTable& Table() {
 }
 
 std::shared_ptr<MutexObject> Lookup(HANDLE h) {
-  HandleTable& t = Table();
-  std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.objects.find(reinterpret_cast<uintptr_t>(h));
-  return it == t.objects.end() ? nullptr : it->second;
+  return std::dynamic_pointer_cast<MutexObject>(vp::FindKernelObject(h));
 }
 
 }  // namespace
+
+namespace vp {
+
+HANDLE AddKernelObject(std::shared_ptr<KernelObject> object) {
+  HandleTable& t = Table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  const uintptr_t value = t.next;
+  t.next += 4;
+  t.objects.emplace(value, std::move(object));
+  return reinterpret_cast<HANDLE>(value);
+}
+
+std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle) {
+  HandleTable& t = Table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
+  return it == t.objects.end() ? nullptr : it->second;
+}
+
+}  // namespace vp
 
 extern "C" {
 
@@ -51,13 +69,9 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpN
     object->owner = GetCurrentThreadId();
     object->recursion = 1;
   }
-  HandleTable& t = Table();
-  std::lock_guard<std::mutex> guard(t.lock);
-  const uintptr_t value = t.next;
-  t.next += 4;
-  t.objects.emplace(value, std::move(object));
+  HANDLE handle = vp::AddKernelObject(std::move(object));
   SetLastError(ERROR_SUCCESS);
-  return reinterpret_cast<HANDLE>(value);
+  return handle;
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
@@ -102,12 +116,16 @@ BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
+  std::shared_ptr<vp::KernelObject> object;  // released after the table's lock: a file closes then
   HandleTable& t = Table();
   std::lock_guard<std::mutex> guard(t.lock);
-  if (t.objects.erase(reinterpret_cast<uintptr_t>(hObject)) == 0) {
+  auto it = t.objects.find(reinterpret_cast<uintptr_t>(hObject));
+  if (it == t.objects.end()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  object = std::move(it->second);
+  t.objects.erase(it);
   return TRUE;
 }
 
