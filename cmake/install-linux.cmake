@@ -30,7 +30,7 @@ install(TARGETS vpwin32 vpmfc EXPORT veilpaneTargets
   INCLUDES DESTINATION ${vp_header_dir} ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS veilpane LIBRARY DESTINATION ${vp_plugin_dir})
 install(TARGETS veilpane-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY platform/win32/include/ platform/mfc/include/ DESTINATION ${vp_header_dir}
+install(DIRECTORY platform/win32/include/ platform/portable/include/ platform/mfc/include/ DESTINATION ${vp_header_dir}
   FILES_MATCHING PATTERN "*.h")
 install(FILES host/keyboard.bmp DESTINATION ${vp_data_dir})
 
