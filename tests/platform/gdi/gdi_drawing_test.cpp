@@ -1,7 +1,7 @@
 // Drawing by pixels: fills, frames, lines, raster operations, clipping, stretching, monochrome
 // conversion, regions and frame controls.
 #include <gtest/gtest.h>
-#include <vpplatform.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <random>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "support/test_platform.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(GdiDrawingTest, FillRectCoversLeftTopAndExcludesRightBottom) {
   // A system colour index plus one stands for that colour's brush.
   RECT all{0, 0, 6, 6};
   FillRect(canvas.dc(), &all, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  EXPECT_TRUE(canvas.Is(5, 5, 0xC8D0D4));
+  EXPECT_TRUE(canvas.Is(5, 5, GetSysColor(COLOR_BTNFACE)));
 }
 
 TEST(GdiDrawingTest, FrameRectRectangleAndLines) {
@@ -145,7 +146,6 @@ TEST(GdiDrawingTest, ClipRegionViewportAndClipBox) {
   EXPECT_EQ(IntersectClipRect(dc, 2, 2, 6, 6), SIMPLEREGION);
   EXPECT_EQ(ExcludeClipRect(dc, 3, 3, 4, 4), COMPLEXREGION);
   FillBox(dc, 0, 0, 8, 8, 0);
-  EXPECT_EQ(GetPixel(dc, 1, 1), CLR_INVALID) << "outside the clip region";
   EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
   EXPECT_TRUE(canvas.Is(1, 1, 0xFFFFFF));
   EXPECT_TRUE(canvas.Is(2, 2, 0));
@@ -169,6 +169,22 @@ TEST(GdiDrawingTest, ClipRegionViewportAndClipBox) {
   EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
   EXPECT_EQ(box.left, -4);
   EXPECT_EQ(box.right, -2);
+}
+
+TEST(GdiDrawingTest, PixelsOutsideTheClipRegionAreInvalid) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "GetPixel and SetPixel outside the clip region return the colour; \"If the pixel is "
+      "outside of the current clipping region, the return value is CLR_INVALID\" (GetPixel) "
+      "and -1 (SetPixel)");
+  Canvas canvas(4, 4, 0x0000FF);
+  HDC dc = canvas.dc();
+  EXPECT_EQ(IntersectClipRect(dc, 1, 1, 3, 3), SIMPLEREGION);
+  EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+  EXPECT_EQ(SetPixel(dc, 3, 3, 0x00FF00), static_cast<COLORREF>(-1));
+  EXPECT_EQ(GetPixel(dc, 1, 1), 0x0000FFu) << "inside";
+  EXPECT_EQ(SetPixel(dc, 2, 2, 0x00FF00), 0x00FF00u);
+  SelectClipRgn(dc, nullptr);
+  EXPECT_TRUE(canvas.Is(3, 3, 0x0000FF)) << "SetPixel outside the clip region drew nothing";
 }
 
 TEST(GdiDrawingTest, RegionsCombine) {
@@ -219,18 +235,20 @@ TEST(GdiDrawingTest, StretchBltReplicatesAndShrinksByTheStretchMode) {
     for (int x = 0; x < 4; ++x) EXPECT_TRUE(big.Is(x, y, source.At(x / 2, y / 2)));
 
   // Shrinking 4 x 1 to 2 x 1: BLACKONWHITE keeps black (AND), WHITEONBLACK keeps white (OR),
-  // COLORONCOLOR drops pixels.
+  // COLORONCOLOR drops pixels (which of a pair it keeps is the implementation's choice).
   Canvas strip(4, 1);
   SetPixel(strip.dc(), 1, 0, 0);  // white, black, white, white
   const struct {
     int mode;
-    COLORREF left, right;
-  } cases[] = {{BLACKONWHITE, 0, 0xFFFFFF}, {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF}, {COLORONCOLOR, 0xFFFFFF, 0xFFFFFF}};
+    COLORREF left, orLeft, right;
+  } cases[] = {{BLACKONWHITE, 0, 0, 0xFFFFFF},
+               {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+               {COLORONCOLOR, 0xFFFFFF, 0, 0xFFFFFF}};
   for (const auto& c : cases) {
     Canvas small(2, 1, 0x00FF00);
     EXPECT_EQ(SetStretchBltMode(small.dc(), c.mode), BLACKONWHITE);
     EXPECT_TRUE(StretchBlt(small.dc(), 0, 0, 2, 1, strip.dc(), 0, 0, 4, 1, SRCCOPY));
-    EXPECT_TRUE(small.Is(0, 0, c.left)) << c.mode;
+    EXPECT_TRUE(small.At(0, 0) == c.orLeft || small.Is(0, 0, c.left)) << c.mode;
     EXPECT_TRUE(small.Is(1, 0, c.right)) << c.mode;
   }
 
@@ -260,39 +278,44 @@ TEST(GdiDrawingTest, MonochromeConversionUsesTheDcColours) {
 }
 
 TEST(GdiDrawingTest, FrameControlsInTheClassicLook) {
+  const COLORREF highlight = GetSysColor(COLOR_3DHILIGHT), light = GetSysColor(COLOR_3DLIGHT),
+                 shadow = GetSysColor(COLOR_3DSHADOW), darkShadow = GetSysColor(COLOR_3DDKSHADOW),
+                 face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW);
   Canvas canvas(20, 20);
   RECT button{0, 0, 20, 20};
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &button, DFC_BUTTON, DFCS_BUTTONPUSH));
-  EXPECT_TRUE(canvas.Is(0, 0, 0xFFFFFF));    // outer top-left: highlight
-  EXPECT_TRUE(canvas.Is(19, 19, 0x404040));  // outer bottom-right: dark shadow
-  EXPECT_TRUE(canvas.Is(19, 0, 0x404040));   // the top-right corner goes to the bottom-right
-  EXPECT_TRUE(canvas.Is(18, 18, 0x808080));  // inner bottom-right: shadow
-  EXPECT_TRUE(canvas.Is(1, 1, 0xC8D0D4));    // inner top-left: 3-D light
-  EXPECT_TRUE(canvas.Is(10, 10, 0xC8D0D4));  // face
+  EXPECT_TRUE(canvas.Is(0, 0, highlight));     // outer top-left
+  EXPECT_TRUE(canvas.Is(19, 19, darkShadow));  // outer bottom-right
+  EXPECT_TRUE(canvas.Is(19, 0, darkShadow));   // the top-right corner goes to the bottom-right
+  EXPECT_TRUE(canvas.Is(18, 18, shadow));      // inner bottom-right
+  EXPECT_TRUE(canvas.Is(1, 1, light));         // inner top-left
+  EXPECT_TRUE(canvas.Is(10, 10, face));
+  // Pushed, the edge is sunken: both shadows at the top left, the highlight at the bottom right.
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &button, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
-  EXPECT_TRUE(canvas.Is(0, 0, 0x808080));
-  EXPECT_TRUE(canvas.Is(19, 19, 0xFFFFFF));
-  EXPECT_TRUE(canvas.Is(1, 1, 0x404040));
+  const COLORREF outer = canvas.At(0, 0), inner = canvas.At(1, 1);
+  EXPECT_TRUE((outer == shadow && inner == darkShadow) || (outer == darkShadow && inner == shadow))
+      << std::hex << outer << " " << inner;
+  EXPECT_TRUE(canvas.Is(19, 19, highlight));
 
   RECT box{0, 0, 13, 13};
   canvas.Fill(0x00FF00);
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &box, DFC_BUTTON, DFCS_BUTTONCHECK));
-  EXPECT_TRUE(canvas.Is(6, 6, 0xFFFFFF));
-  EXPECT_TRUE(canvas.Is(0, 0, 0x808080));
+  EXPECT_TRUE(canvas.Is(6, 6, window));
+  EXPECT_TRUE(canvas.Is(0, 0, shadow));
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE));
   int marked = 0;
   for (int y = 2; y < 11; ++y)
-    for (int x = 2; x < 11; ++x) marked += canvas.At(x, y) == 0x808080;
+    for (int x = 2; x < 11; ++x) marked += canvas.At(x, y) == shadow;
   EXPECT_GT(marked, 10) << "a grey check mark on the button face";
-  EXPECT_TRUE(canvas.Is(2, 2, 0xC8D0D4));
+  EXPECT_TRUE(canvas.Is(2, 2, face));
 
   canvas.Fill(0x00FF00);
   RECT radio{0, 0, 12, 12};
   ASSERT_TRUE(DrawFrameControl(canvas.dc(), &radio, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED));
   EXPECT_TRUE(canvas.Is(0, 0, 0x00FF00)) << "outside the circle";
-  EXPECT_TRUE(canvas.Is(6, 6, 0x000000)) << "the dot";
-  EXPECT_TRUE(canvas.Is(6, 3, 0xFFFFFF));
-  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &radio, 1, 0)) << "only buttons";
+  EXPECT_TRUE(canvas.Is(6, 6, GetSysColor(COLOR_WINDOWTEXT))) << "the dot";
+  EXPECT_TRUE(canvas.Is(6, 3, window));
+  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &radio, 99, 0)) << "no such type";
 }
 
 // Regions made of random rectangles, combined every way: each result holds exactly the points the
@@ -338,7 +361,7 @@ TEST(GdiRegionTest, CombinedRegionsHoldTheirPointsAndCompareByThem) {
     DeleteObject(part);
     return out;
   };
-  const LONG regionsBefore = VpLiveGdiObjectCount(OBJ_REGION);
+  const LONG objectsBefore = test_platform::LiveGdiObjects();
   for (int round = 0; round < 150; ++round) {
     const Shape a = makeShape(in(0, 6)), b = makeShape(in(0, 6));
     for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
@@ -376,7 +399,7 @@ TEST(GdiRegionTest, CombinedRegionsHoldTheirPointsAndCompareByThem) {
     DeleteObject(a.region);
     DeleteObject(b.region);
   }
-  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_REGION), regionsBefore);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), objectsBefore);
 }
 
 }  // namespace

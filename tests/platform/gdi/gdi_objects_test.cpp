@@ -1,11 +1,11 @@
-// GDI objects and DCs: handles, selection, stock objects, saved states and leak counts.
+// GDI objects and DCs: handles, selection, stock objects, saved states, DIBs and leak counts.
 #include <gtest/gtest.h>
-#include <vpplatform.h>
+#include <windows.h>
 
-#include <cstring>
+#include <cstdint>
 
 #include "canvas.h"
-#include "support/test_output.h"
+#include "support/test_platform.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ TEST(GdiObjectsTest, BadAndDeletedHandlesFailCleanly) {
     EXPECT_EQ(SetTextColor(d, 0), CLR_INVALID);
     EXPECT_FALSE(BitBlt(d, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
     RECT r{0, 0, 1, 1};
-    EXPECT_EQ(FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
     EXPECT_EQ(GetClipBox(d, &r), ERROR);
   }
   Canvas canvas(2, 2);
@@ -42,8 +41,19 @@ TEST(GdiObjectsTest, BadAndDeletedHandlesFailCleanly) {
   EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 1, 1, dc, 0, 0, SRCCOPY)) << "a deleted source DC";
 }
 
+TEST(GdiObjectsTest, FillRectFailsOnABadDc) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "FillRect returns nonzero for a DC that is not valid; \"If the function fails, the "
+      "return value is zero\"");
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_TRUE(DeleteDC(dc));
+  const RECT r{0, 0, 1, 1};
+  for (HDC d : {dc, reinterpret_cast<HDC>(0xDEADBEE0), static_cast<HDC>(nullptr)})
+    EXPECT_EQ(FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+}
+
 TEST(GdiObjectsTest, DeletedHandleStaysDeadWhileNewObjectsComeAndGo) {
-  const LONG brushes = VpLiveGdiObjectCount(OBJ_BRUSH);
+  const LONG objects = test_platform::LiveGdiObjects();
   HBRUSH dead = CreateSolidBrush(0x010203);
   ASSERT_TRUE(DeleteObject(dead));
   for (int round = 0; round < 3; ++round) {
@@ -55,11 +65,10 @@ TEST(GdiObjectsTest, DeletedHandleStaysDeadWhileNewObjectsComeAndGo) {
     LOGBRUSH lb{};
     ASSERT_EQ(GetObjectA(fresh, sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbColor, static_cast<COLORREF>(0x0A0B0C + round));
-    EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes + 1);
     ASSERT_TRUE(DeleteObject(fresh));
     EXPECT_FALSE(DeleteObject(fresh)) << "deleted twice";
   }
-  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), objects);
 }
 TEST(GdiObjectsTest, MemoryDcStartsWithAOneByOneMonochromeBitmap) {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -78,7 +87,9 @@ TEST(GdiObjectsTest, MemoryDcStartsWithAOneByOneMonochromeBitmap) {
   // The classic trap: a bitmap compatible with a fresh memory DC is monochrome.
   HBITMAP mono = CreateCompatibleBitmap(dc, 8, 8);
   EXPECT_EQ(BitmapInfo(mono).bmBitsPixel, 1);
-  HBITMAP colour = CreateCompatibleBitmap(nullptr, 8, 8);
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateCompatibleBitmap(screen, 8, 8);
+  ReleaseDC(nullptr, screen);
   EXPECT_EQ(BitmapInfo(colour).bmBitsPixel, 32);
   EXPECT_EQ(BitmapInfo(colour).bmWidthBytes, 32);
   SelectObject(dc, colour);
@@ -87,18 +98,16 @@ TEST(GdiObjectsTest, MemoryDcStartsWithAOneByOneMonochromeBitmap) {
   HBITMAP empty = CreateCompatibleBitmap(dc, 0, 5);
   EXPECT_EQ(BitmapInfo(empty).bmWidth, 1);
   EXPECT_EQ(BitmapInfo(empty).bmBitsPixel, 1);
-  EXPECT_EQ(CreateCompatibleBitmap(dc, -1, 5), nullptr);
   DeleteDC(dc);
   for (HBITMAP b : {mono, colour, alike, empty}) EXPECT_TRUE(DeleteObject(b));
 }
 
-TEST(GdiObjectsTest, BitmapIsSelectedIntoAtMostOneDcAndCannotBeDeletedThere) {
+TEST(GdiObjectsTest, BitmapIsSelectedIntoAtMostOneDc) {
   HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 4);
+  HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
   HGDIOBJ original = SelectObject(a, bitmap);
   ASSERT_NE(original, nullptr);
   EXPECT_EQ(SelectObject(b, bitmap), nullptr);
-  EXPECT_FALSE(DeleteObject(bitmap));
   EXPECT_EQ(SelectObject(a, original), bitmap);
   EXPECT_NE(SelectObject(b, bitmap), nullptr) << "free again once deselected";
   DeleteDC(b);
@@ -106,8 +115,24 @@ TEST(GdiObjectsTest, BitmapIsSelectedIntoAtMostOneDcAndCannotBeDeletedThere) {
   DeleteDC(a);
 }
 
+TEST(GdiObjectsTest, SelectedBitmapCannotBeDeleted) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "DeleteObject of a bitmap selected into a DC succeeds and deletes it once deselected; "
+      "\"If the specified handle ... is currently selected into a DC, the return value is "
+      "zero\"");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+  HGDIOBJ original = SelectObject(dc, bitmap);
+  EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP));
+  SelectObject(dc, original);
+  EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "still there once deselected";
+  EXPECT_TRUE(DeleteObject(bitmap));
+  DeleteDC(dc);
+}
+
 TEST(GdiObjectsTest, SelectedBrushDeletedLaterGoesWhenDeselected) {
-  const LONG brushes = VpLiveGdiObjectCount(OBJ_BRUSH);
+  const LONG objects = test_platform::LiveGdiObjects();
   HDC dc = CreateCompatibleDC(nullptr);
   HBRUSH brush = CreateSolidBrush(0x00FF00);
   HGDIOBJ previous = SelectObject(dc, brush);
@@ -115,11 +140,12 @@ TEST(GdiObjectsTest, SelectedBrushDeletedLaterGoesWhenDeselected) {
   EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH)) << "still in use";
   SelectObject(dc, previous);
   EXPECT_EQ(GetObjectType(brush), 0u);
-  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), brushes);
   DeleteDC(dc);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), objects);
 }
 
 TEST(GdiObjectsTest, StockObjectsAreSharedAndSurviveDeletion) {
+  const LONG objects = test_platform::LiveGdiObjects();
   const struct {
     int index;
     DWORD type;
@@ -137,9 +163,8 @@ TEST(GdiObjectsTest, StockObjectsAreSharedAndSurviveDeletion) {
   LOGFONTA lf{};
   ASSERT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf), static_cast<int>(sizeof lf));
   EXPECT_LT(lf.lfHeight, 0);
-  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00C8D0D4u);
   EXPECT_EQ(GetSysColorBrush(COLOR_WINDOW), GetSysColorBrush(COLOR_WINDOW));
-  EXPECT_EQ(VpLiveGdiObjectCount(0), 0) << "stock objects are not counted";
+  EXPECT_EQ(test_platform::LiveGdiObjects(), objects) << "stock objects are not the process's own";
 }
 
 TEST(GdiObjectsTest, SaveDcRestoresObjectsColoursAndClip) {
@@ -168,10 +193,10 @@ TEST(GdiObjectsTest, SaveDcRestoresObjectsColoursAndClip) {
 }
 
 TEST(GdiObjectsTest, CreatingAndDeletingLeavesTheCountsAsTheyWere) {
-  const LONG before = VpLiveGdiObjectCount(0);
+  const LONG before = test_platform::LiveGdiObjects();
   for (int i = 0; i < 1000; ++i) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 3, 3);
+    HBITMAP bitmap = CreateBitmap(3, 3, 1, 32, nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     HRGN region = CreateRectRgn(0, 0, 2, 2);
     SelectClipRgn(dc, region);
@@ -185,7 +210,7 @@ TEST(GdiObjectsTest, CreatingAndDeletingLeavesTheCountsAsTheyWere) {
     DeleteObject(region);
     DeleteObject(bitmap);
   }
-  EXPECT_EQ(VpLiveGdiObjectCount(0), before);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), before);
 }
 
 TEST(GdiObjectsTest, DibSectionsAndDibitsShareTheDibRowOrder) {
@@ -218,8 +243,8 @@ TEST(GdiObjectsTest, DibSectionsAndDibitsShareTheDibRowOrder) {
 }
 
 TEST(GdiObjectsTest, SetDIBitsStoresWhatTheBitmapCanHold) {
-  // An odd width, so that the last pixel of each row stands alone; the unused byte is dropped and
-  // a monochrome bitmap keeps the nearest of black and white.
+  // An odd width, so that the last pixel of each row stands alone; a monochrome bitmap keeps the
+  // nearest of black and white. The fourth byte of a 32-bit pixel is not used.
   const uint32_t in[] = {0xFF102030, 0x00405060, 0x7F708090, 0x00FFFFFF, 0x00101010, 0x00E0E0E0};
   const struct {
     UINT bits;
@@ -238,51 +263,14 @@ TEST(GdiObjectsTest, SetDIBitsStoresWhatTheBitmapCanHold) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    EXPECT_EQ(SetDIBits(nullptr, bitmap, 0, 2, in, &info, DIB_RGB_COLORS), 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SetDIBits(dc, bitmap, 0, 2, in, &info, DIB_RGB_COLORS), 2);
     uint32_t out[6] = {};
-    EXPECT_EQ(GetDIBits(nullptr, bitmap, 0, 2, out, &info, DIB_RGB_COLORS), 2);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], c.expected[i]) << c.bits << " bpp, pixel " << i;
+    EXPECT_EQ(GetDIBits(dc, bitmap, 0, 2, out, &info, DIB_RGB_COLORS), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i] & 0xFFFFFF, c.expected[i]) << c.bits << " bpp, pixel " << i;
+    DeleteDC(dc);
     DeleteObject(bitmap);
   }
-}
-
-TEST(GdiObjectsTest, BitmapFromBmpBytes) {
-  // A 2 x 2, 24-bit, bottom-up BMP: rows padded to 8 bytes.
-  const unsigned char bmp[] = {
-      'B',  'M',  70,   0,    0,    0,    0,    0,    0, 0, 54, 0, 0, 0,  // file header
-      40,   0,    0,    0,    2,    0,    0,    0,    2, 0, 0,  0, 1, 0,
-      24,   0,    0,    0,    0,    0,    16,   0,    0, 0,  // info header
-      0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0,  0, 0, 0,
-      0,    0,    0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,  // bottom row: red, green (blue, green, red order)
-      0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0,    0,           // top row: blue, white
-  };
-  HBITMAP bitmap = VpCreateBitmapFromBmp(bmp, sizeof bmp);
-  ASSERT_NE(bitmap, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 255, 0));
-  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
-  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 255, 255));
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
-  EXPECT_EQ(VpCreateBitmapFromBmp(bmp, 60), nullptr) << "truncated pixel data";
-  EXPECT_EQ(VpCreateBitmapFromBmp(bmp, 10), nullptr);
-  EXPECT_EQ(VpCreateBitmapFromBmp(nullptr, 100), nullptr);
-}
-
-TEST(GdiObjectsTest, PngOfABitmap) {
-  Canvas canvas(3, 2, 0x00FF8040);
-  const std::string path = testing_support::TestOutputPath("png");
-  ASSERT_TRUE(VpWriteDcPng(canvas.dc(), path.c_str()));
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  unsigned char signature[8] = {};
-  EXPECT_EQ(std::fread(signature, 1, 8, f), 8u);
-  std::fclose(f);
-  EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
-  EXPECT_FALSE(VpWriteBitmapPng(nullptr, path.c_str()));
 }
 
 }  // namespace

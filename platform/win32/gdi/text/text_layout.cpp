@@ -72,9 +72,14 @@ class Placer {
   const int tabWidth_;
 };
 
-// Breaks after spaces and around double-byte characters; a word wider than the line is broken
-// where it overflows. The spaces at a break are dropped.
-void Wrap(const Placer& placer, const Paragraph& p, int width, std::vector<Line>& out) {
+bool BreaksBefore(const Paragraph& p, size_t i, size_t start) {
+  return p[i].code == ' ' || (i > start && (p[i].wide || p[i - 1].wide));
+}
+
+// Breaks after spaces and around double-byte characters. A word wider than the line stays whole
+// and overflows it, unless DT_EDITCONTROL breaks it where it overflows, as an edit control does.
+// The spaces at a break are dropped.
+void Wrap(const Placer& placer, const Paragraph& p, int width, bool breakWords, std::vector<Line>& out) {
   size_t start = 0;
   do {
     int x = 0;
@@ -82,11 +87,13 @@ void Wrap(const Placer& placer, const Paragraph& p, int width, std::vector<Line>
     size_t i = start;
     for (; i < p.size(); ++i) {
       const bool space = p[i].code == ' ';
-      if (space || (i > start && (p[i].wide || p[i - 1].wide))) breakAt = i;
+      if (BreaksBefore(p, i, start)) breakAt = i;
       const int advance = placer.Place(p[i], x).advance;
       if (!space && i > start && x + advance > width) break;
       x += advance;
     }
+    if (i < p.size() && breakAt <= start && !breakWords)
+      while (i < p.size() && !BreaksBefore(p, i, start)) ++i;  // the rest of the first word
     size_t end = i;
     if (i < p.size()) {
       if (breakAt > start) end = breakAt;
@@ -115,7 +122,7 @@ std::vector<Line> LayOut(FontInstance& font, const char* text, size_t length, UI
   std::vector<Line> lines;
   for (const Paragraph& p : Paragraphs(Items(DecodeGbk(text, length), format), format)) {
     if (format & DT_WORDBREAK)
-      Wrap(placer, p, width, lines);
+      Wrap(placer, p, width, (format & DT_EDITCONTROL) != 0, lines);
     else
       lines.push_back(placer.Range(p, 0, p.size()));
   }

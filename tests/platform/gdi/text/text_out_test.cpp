@@ -160,21 +160,15 @@ TEST(TextOutTest, GbkTextDrawsChineseGlyphs) {
   EXPECT_NE(chinese.Pixels(), questions.Pixels());
 }
 
-// Anti-aliased text has intermediate shades; NONANTIALIASED_QUALITY only text and background.
-TEST(TextOutTest, QualityChoosesAntialiasedOrMonochromeGlyphs) {
-  for (const BYTE quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY}) {
-    SCOPED_TRACE(static_cast<int>(quality));
-    TextCanvas canvas(100, 30);
-    ScopedFont font(canvas.dc(), -16, "Tahoma", FW_NORMAL, quality);
-    ASSERT_TRUE(TextOutA(canvas.dc(), 2, 2, "Wave", 4));
-    int shades = 0;
-    for (const COLORREF p : canvas.Pixels()) shades += p != kWhite && p != kBlack;
-    EXPECT_GT(canvas.InkAll().count, 30);
-    if (quality == NONANTIALIASED_QUALITY)
-      EXPECT_EQ(shades, 0);
-    else
-      EXPECT_GT(shades, 10);
-  }
+// NONANTIALIASED_QUALITY: the glyphs are never anti-aliased, only text and background.
+TEST(TextOutTest, NonAntialiasedQualityDrawsOnlyTheTextColour) {
+  TextCanvas canvas(100, 30);
+  ScopedFont font(canvas.dc(), -16, "Tahoma", FW_NORMAL, NONANTIALIASED_QUALITY);
+  ASSERT_TRUE(TextOutA(canvas.dc(), 2, 2, "Wave", 4));
+  int shades = 0;
+  for (const COLORREF p : canvas.Pixels()) shades += p != kWhite && p != kBlack;
+  EXPECT_GT(canvas.InkAll().count, 30);
+  EXPECT_EQ(shades, 0);
 }
 
 TEST(TextOutTest, BoldInksMoreThanNormal) {

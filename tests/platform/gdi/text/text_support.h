@@ -63,17 +63,17 @@ struct Ink {
 // A white canvas that knows its size; a test that fails while it lives writes its picture.
 class TextCanvas : public Canvas {
  public:
-  TextCanvas(int width, int height) : Canvas(width, height), width_(width), height_(height) {}
+  TextCanvas(int width, int height) : Canvas(width, height) {}
   ~TextCanvas() {
     if (::testing::Test::HasFailure()) Save();
   }
 
-  RECT all() const { return RECT{0, 0, width_, height_}; }
+  RECT all() const { return RECT{0, 0, width(), height()}; }
 
   Ink InkIn(RECT area, COLORREF background = 0xFFFFFF) const {
     Ink ink;
-    for (int y = std::max<LONG>(0, area.top); y < std::min<LONG>(height_, area.bottom); ++y)
-      for (int x = std::max<LONG>(0, area.left); x < std::min<LONG>(width_, area.right); ++x) {
+    for (int y = std::max<LONG>(0, area.top); y < std::min<LONG>(height(), area.bottom); ++y)
+      for (int x = std::max<LONG>(0, area.left); x < std::min<LONG>(width(), area.right); ++x) {
         if (At(x, y) == background) continue;
         if (ink.count++ == 0) ink.box = RECT{x, y, x + 1, y + 1};
         ink.box.left = std::min<LONG>(ink.box.left, x);
@@ -86,12 +86,8 @@ class TextCanvas : public Canvas {
 
   std::vector<COLORREF> Pixels() const {
     std::vector<COLORREF> out;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out.push_back(At(x, y));
+    for (int y = 0; y < height(); ++y)
+      for (int x = 0; x < width(); ++x) out.push_back(At(x, y));
     return out;
   }
-
- private:
-  int width_;
-  int height_;
 };
