@@ -75,14 +75,14 @@ inline int CountPosted(UINT low, UINT high) {
 
 // A case of a shared test where Wine departs from the documented behaviour that the case checks:
 // skipped under Wine, with the reason (quote the documentation's word), and run everywhere else.
-#define SKIP_KNOWN_WINE_DIFFERENCE(reason)  \
-  if (!::test_platform::OnWine()) {         \
-  } else                                    \
+#define SKIP_KNOWN_WINE_DIFFERENCE(reason) \
+  if (!::test_platform::OnWine()) {        \
+  } else                                   \
     GTEST_SKIP() << "known Wine difference: " << reason
 
 // A case that needs what only our platform gives (virtual time, exact live-object counts): run on
 // our platform, skipped elsewhere with the reason.
-#define SKIP_UNLESS_OUR_PLATFORM(reason)    \
-  if (::test_platform::OnOurPlatform()) {   \
-  } else                                    \
+#define SKIP_UNLESS_OUR_PLATFORM(reason)  \
+  if (::test_platform::OnOurPlatform()) { \
+  } else                                  \
     GTEST_SKIP() << "our platform only: " << reason
