@@ -1,7 +1,7 @@
 // The MFC-shaped object model: runtime classes and IsKindOf, CRect arithmetic, and the GDI
 // wrappers' ownership of their handles.
 #include <gtest/gtest.h>
-#include <vpplatform.h>
+#include <windows.h>
 
 #include <afxmt.h>
 #include <afxwin.h>
@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/test_platform.h"
 
 inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
   return os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
@@ -229,18 +231,20 @@ TEST(GdiWrappers, DestructorReleasesTheHandleItHolds) {
   };
   for (const OwnerCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const LONG before = VpLiveGdiObjectCount(c.type);
-    const LONG all = VpLiveGdiObjectCount(0);
+    const LONG all = test_platform::LiveGdiObjects();
     std::unique_ptr<CObject> wrapper = c.make();
-    EXPECT_EQ(VpLiveGdiObjectCount(c.type), before + 1);
+    const HANDLE handle = wrapper->IsKindOf(RUNTIME_CLASS(CDC))
+                              ? static_cast<HANDLE>(static_cast<CDC*>(wrapper.get())->m_hDC)
+                              : static_cast<CGdiObject*>(wrapper.get())->m_hObject;
+    EXPECT_EQ(GetObjectType(handle), c.type);
     wrapper.reset();
-    EXPECT_EQ(VpLiveGdiObjectCount(c.type), before);
-    EXPECT_EQ(VpLiveGdiObjectCount(0), all);
+    EXPECT_EQ(GetObjectType(handle), 0u);
+    EXPECT_EQ(test_platform::LiveGdiObjects(), all);
   }
 }
 
 TEST(GdiWrappers, DetachGivesTheHandleUpAndAttachTakesOneOver) {
-  const LONG before = VpLiveGdiObjectCount(OBJ_BRUSH);
+  const LONG before = test_platform::LiveGdiObjects();
   HGDIOBJ kept = nullptr;
   {
     CBrush brush(RGB(9, 9, 9));
@@ -252,19 +256,19 @@ TEST(GdiWrappers, DetachGivesTheHandleUpAndAttachTakesOneOver) {
     EXPECT_EQ(brush.GetSafeHandle(), nullptr);
     EXPECT_FALSE(brush.DeleteObject());
   }
-  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BRUSH));
-  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), before + 1);
+  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BRUSH)) << "the detached handle lives on";
   CBrush owner;
   EXPECT_TRUE(owner.Attach(kept));
   EXPECT_EQ(static_cast<HBRUSH>(owner), kept);
   EXPECT_TRUE(owner.DeleteObject());
   EXPECT_EQ(owner.m_hObject, nullptr);
   EXPECT_EQ(GetObjectType(kept), 0u);
-  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_BRUSH), before);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), before);
 }
 
 TEST(GdiWrappers, ConstructorThatCannotCreateThrowsAResourceException) {
-  const LONG before = VpLiveGdiObjectCount(OBJ_PEN);
+  SKIP_UNLESS_OUR_PLATFORM("the pen style is unknown, which our CreatePen refuses; the documentation leaves it open");
+  const LONG before = test_platform::LiveGdiObjects();
   bool thrown = false;
   try {
     CPen pen(99, 1, RGB(0, 0, 0));  // no such pen style
@@ -273,7 +277,7 @@ TEST(GdiWrappers, ConstructorThatCannotCreateThrowsAResourceException) {
     e->Delete();
   }
   EXPECT_TRUE(thrown);
-  EXPECT_EQ(VpLiveGdiObjectCount(OBJ_PEN), before);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), before);
 }
 
 TEST(GdiWrappers, ReadTheObjectsTheyHold) {
