@@ -26,6 +26,27 @@ std::string Clock(DWORD ms) {
   return text;
 }
 
+// "Locked at 09:05:01 on Monday 3 June 2024", and "(12 min ago)" or "(1 h 5 min ago)" once a
+// minute has passed.
+std::string LockedLine(const SYSTEMTIME& at, DWORD forMs) {
+  static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+  const char* day = at.wDayOfWeek < 7 ? kDays[at.wDayOfWeek] : "";
+  const char* month = at.wMonth >= 1 && at.wMonth <= 12 ? kMonths[at.wMonth - 1] : "";
+  char text[128];
+  std::snprintf(text, sizeof text, "Locked at %02u:%02u:%02u on %s %u %s %u", at.wHour, at.wMinute, at.wSecond, day,
+                at.wDay, month, at.wYear);
+  std::string line = text;
+  const DWORD minutes = forMs / 60000;
+  if (minutes >= 60) {
+    line += " (" + std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min ago)";
+  } else if (minutes > 0) {
+    line += " (" + std::to_string(minutes) + " min ago)";
+  }
+  return line;
+}
+
 HWND CreateChild(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, DWORD exStyle, int id) {
   HWND child = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
@@ -67,9 +88,8 @@ int FrameModule::count(const std::string& command) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
-bool FrameModule::Create(DWORD startTick, const std::string& operatorName) {
+bool FrameModule::Create(const std::string& operatorName) {
   if (frame_) return true;
-  startTick_ = startTick;
   operator_ = operatorName;
   audit_.Open(operatorName);
   idle_ = 0;
@@ -165,10 +185,13 @@ void FrameModule::RequestLock() {
   if (!veil_) {
     HWND focus = GetFocus();
     focusBeforeVeil_ = focus && IsChild(frame_, focus) ? focus : nullptr;
+    GetLocalTime(&lockedTime_);
     lockedAt_ = GetTickCount();
     veil_ = CreateWindowExA(WS_EX_TOPMOST, kVeilClass, "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                             GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!veil_) return;
+    ShowLockedLine();
+    SetTimer(veil_, kVeilAgeTimer, 60000, nullptr);
     PlaceBelowTheTopmostWindows(veil_);
     SetFocus(veil_);
     if (veilObserver_) veilObserver_(true);
@@ -216,6 +239,12 @@ void FrameModule::LiftVeil() {
   SetFocus(target);
 }
 
+// The veil's line of the lock's time, also its window text.
+void FrameModule::ShowLockedLine() {
+  lockedLine_ = LockedLine(lockedTime_, GetTickCount() - lockedAt_);
+  SetWindowTextA(veil_, lockedLine_.c_str());
+}
+
 void FrameModule::PaintVeil(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -233,7 +262,7 @@ void FrameModule::PaintVeil(HWND hwnd) {
   DrawLine(dc, "This console is locked", 40, FW_BOLD, kVeilTextColor, band);
   band.top = middle - 20;
   band.bottom = middle + 20;
-  DrawLine(dc, "Locked since " + Clock(lockedAt_ - startTick_), 24, FW_NORMAL, kVeilTextColor, band);
+  DrawLine(dc, lockedLine_, 24, FW_NORMAL, kVeilTextColor, band);
   if (!inLockCommand_) {
     band.top = middle + 30;
     band.bottom = middle + 60;
@@ -307,6 +336,12 @@ LRESULT CALLBACK FrameModule::VeilProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_TIMER:
+      if (hwnd == self.veil_ && wParam == kVeilAgeTimer) {
+        self.ShowLockedLine();
+        InvalidateRect(hwnd, nullptr, FALSE);
+      }
+      return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:

@@ -38,9 +38,8 @@ class FrameModule {
   void Register();
   void Unregister();
 
-  // Makes the main window, full screen, and gives the notes box the focus. startTick is the
-  // moment the host started: the veil's time counts from it.
-  bool Create(DWORD startTick, const std::string& operatorName);
+  // Makes the main window, full screen, and gives the notes box the focus.
+  bool Create(const std::string& operatorName);
   // Closes the keyboard and destroys the windows.
   void Destroy();
 
@@ -67,6 +66,8 @@ class FrameModule {
  private:
   static constexpr UINT kRunLockCommand = WM_APP + 1;
   static constexpr UINT kJudgeAttempt = WM_APP + 2;
+  // The veil's timer: its line tells for how long the console has been locked, by the minute.
+  static constexpr UINT_PTR kVeilAgeTimer = 1;
 
   int Handle(const char* command, const CParamList* params);
   void RequestLock();
@@ -76,6 +77,7 @@ class FrameModule {
   void ShowStatus();
   void Layout();
   void PaintVeil(HWND hwnd);
+  void ShowLockedLine();
 
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK VeilProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -90,8 +92,9 @@ class FrameModule {
   AuditTrail audit_;
   std::function<void(bool)> veilObserver_;
 
-  DWORD startTick_ = 0;
-  DWORD lockedAt_ = 0;
+  SYSTEMTIME lockedTime_{};  // the local time of the lock
+  DWORD lockedAt_ = 0;       // its tick count
+  std::string lockedLine_;   // what the veil says of them
   DWORD idle_ = 0;
   DWORD timeout_ = 300000;
   std::string operator_;

@@ -87,7 +87,7 @@ int RunSession(const HostOptions& options, std::string& pluginName, SessionDrive
       problem = driver ? "nobody logged in: the script ended first" : "nobody logged in: the run was stopped first";
     } else if (login == LoginOutcome::kNoDialog) {
       problem = "cannot open the login dialog";
-    } else if (!frame.Create(start, session.Name())) {
+    } else if (!frame.Create(session.Name())) {
       problem = "cannot open the frame window";
     } else if (!StartPlugin(pluginName, options.timeout)) {
       problem = "the plug-in " + pluginName + " refused to start (\"_Initialize\")";

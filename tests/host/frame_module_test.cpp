@@ -10,6 +10,7 @@
 
 #include <syslog.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -62,7 +63,7 @@ class FrameModuleTest : public mfcwnd_test::MfcTest {
     g_lock = LockModule{};
     FrameModule::Instance().Register();
     Bus::Instance().Register("_Veilpane", &LockEntry, &LockEntry, false);
-    ASSERT_TRUE(frame().Create(0, "alice"));
+    ASSERT_TRUE(frame().Create("alice"));
     frame().SetTimeout(300000);
     Pump();
   }
@@ -260,19 +261,46 @@ TEST_F(FrameModuleTest, StatusLineShowsTheOperatorTheIdleTimeAndTheTimeout) {
   EXPECT_EQ(SendFrame("_NoSuchCommand"), 0);
 }
 
-TEST_F(FrameModuleTest, VeilTellsSinceWhenTheConsoleIsLocked) {
-  VpAdvanceClock(301000);  // 00:05:01 after the start
+// The light pixels of the veil's lines of text, in the middle on the dark ground.
+std::vector<bool> VeilTextPixels() {
+  HDC screen = GetDC(nullptr);
+  std::vector<bool> light;
+  for (int y = 100; y < 260; ++y)
+    for (int x = 200; x < 824; ++x) light.push_back(GetRValue(GetPixel(screen, x, y)) > 120);
+  ReleaseDC(nullptr, screen);
+  return light;
+}
+
+std::string VeilText() {
+  char text[256] = {};
+  GetWindowTextA(FrameModule::Instance().Veil(), text, sizeof text);
+  return text;
+}
+
+TEST_F(FrameModuleTest, VeilTellsTheLocalTimeOfTheLockAndForHowLong) {
+  // The virtual clock's local time starts at 09:00:00 on Monday 3 June 2024.
+  VpAdvanceClock(301000);
   SendFrame("_Veilpane");
   Pump();
-  // The lines of text stand in the middle of the veil, in light colours on the dark ground.
-  HDC screen = GetDC(nullptr);
-  int light = 0;
-  for (int y = 100; y < 260; ++y)
-    for (int x = 200; x < 824; ++x)
-      if (GetRValue(GetPixel(screen, x, y)) > 120) ++light;
-  ReleaseDC(nullptr, screen);
-  EXPECT_GT(light, 500);
-  if (light <= 500) SaveScreen("veil_text");
+  EXPECT_EQ(VeilText(), "Locked at 09:05:01 on Monday 3 June 2024");
+  const std::vector<bool> atFirst = VeilTextPixels();
+  EXPECT_GT(std::count(atFirst.begin(), atFirst.end(), true), 500);
+  const struct {
+    DWORD advance;
+    const char* text;
+  } later[] = {
+      {59000, "Locked at 09:05:01 on Monday 3 June 2024"},
+      {1000, "Locked at 09:05:01 on Monday 3 June 2024 (1 min ago)"},
+      {64 * 60000, "Locked at 09:05:01 on Monday 3 June 2024 (1 h 5 min ago)"},
+      {(24 * 60 - 65) * 60000, "Locked at 09:05:01 on Monday 3 June 2024 (24 h 0 min ago)"},
+  };
+  for (const auto& c : later) {
+    VpAdvanceClock(c.advance);
+    Pump();
+    EXPECT_EQ(VeilText(), c.text);
+  }
+  // The line on the screen changed with it.
+  if (VeilTextPixels() == atFirst) SaveScreen("veil_text");
 }
 
 TEST_F(FrameModuleTest, KeyboardOpensOnlyForALiveEditAndClosesWhenTheLockCommandReturns) {
