@@ -410,8 +410,9 @@ TEST_F(CxDialogTest, EscapeIsSwallowed) {
   EXPECT_TRUE(g_log.empty()) << "no cancel";
   EXPECT_TRUE(dialog_.IsWindowVisible());
   EXPECT_EQ(GetFocus(), Item(kEdit));
-  // The close command still cancels.
+  // The close command still cancels, once the IDCANCEL command it posts is delivered.
   dialog_.SendMessage(WM_CLOSE);
+  PumpDialog();
   EXPECT_EQ(g_log, std::vector<std::string>{"cancel"});
 }
 

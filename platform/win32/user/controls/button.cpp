@@ -101,8 +101,9 @@ void CancelPress(HWND hwnd) {
   if (mouse && GetCapture() == hwnd) ReleaseCapture();
 }
 
-// Unchecks the other automatic radio buttons of the group: the siblings from the one with
-// WS_GROUP at or before this button up to the next one with WS_GROUP.
+// Unchecks the other radio buttons of the group, automatic or not (the documentation says every
+// other button of the group): the siblings from the one with WS_GROUP at or before this button up
+// to the next one with WS_GROUP.
 void UncheckGroup(HWND hwnd) {
   HWND first = hwnd;
   while (!(GetWindowLongA(first, GWL_STYLE) & WS_GROUP)) {
@@ -114,8 +115,7 @@ void UncheckGroup(HWND hwnd) {
     if (s != first && (GetWindowLongA(s, GWL_STYLE) & WS_GROUP)) break;
     char cls[8];
     if (s == hwnd || !GetClassNameA(s, cls, sizeof cls) || strcasecmp(cls, "Button") != 0) continue;
-    if ((GetWindowLongA(s, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-      SendMessageA(s, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (IsRadio(GetWindowLongA(s, GWL_STYLE) & BS_TYPEMASK)) SendMessageA(s, BM_SETCHECK, BST_UNCHECKED, 0);
   }
 }
 

@@ -309,8 +309,8 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE: {
       HWND cancel = GetDlgItem(hDlg, IDCANCEL);
-      if (!cancel || IsWindowEnabled(cancel))
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0 /* BN_CLICKED */), reinterpret_cast<LPARAM>(cancel));
+      if (!cancel || IsWindowEnabled(cancel))  // posted, as the documentation says
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0 /* BN_CLICKED */), reinterpret_cast<LPARAM>(cancel));
       return 0;
     }
     case WM_NEXTDLGCTL: {
