@@ -35,6 +35,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export VEILPANE_WINE_SESSION=$session
 
 wineboot -i >/dev/null 2>&1
+# Windows that no window manager manages: with none running, hiding or destroying a managed window
+# waits two seconds for one to answer.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w
 # Wine does not find its own fonts by itself here; without them the System font is any host font.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"

@@ -1,20 +1,33 @@
 // Dialogs from templates: creation in dialog units, the modal loop and its owner, the dialog
-// keyboard, the default procedure, and templates and bitmaps found as resources.
+// keyboard and the default procedure.
 #include <gtest/gtest.h>
-#include <vpplatform.h>
+#include <windows.h>
 #include <vpdialogtemplate.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/test_platform.h"
 
 namespace {
 
 constexpr char kItemClass[] = "DialogTestItem";
 
 std::vector<std::string> g_log;
+std::function<void()> g_whenIdle;  // what the user does once the modal loop waits for input
 
+// The items, and the owner of a modal dialog: the modal loop tells its owner with WM_ENTERIDLE
+// when its queue is empty, which is when the test's user acts.
 LRESULT CALLBACK ItemProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SETFOCUS && GetDlgCtrlID(hwnd)) g_log.push_back("focus " + std::to_string(GetDlgCtrlID(hwnd)));
+  if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_whenIdle) {
+    const std::function<void()> act = std::move(g_whenIdle);
+    g_whenIdle = nullptr;
+    act();
+    return 0;
+  }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -44,6 +57,7 @@ struct DialogRun {
   bool ownerEnabledInside = true;
   HWND initFocus = nullptr;
   LPARAM initParam = 0;
+  bool modal = true;  // IDOK and IDCANCEL end a modal dialog; a modeless one only records them
 };
 
 INT_PTR CALLBACK Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -62,7 +76,7 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND:
       run->commands.push_back(std::to_string(LOWORD(wParam)));
-      if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) EndDialog(dialog, LOWORD(wParam));
+      if (run->modal && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) EndDialog(dialog, LOWORD(wParam));
       return TRUE;
     default:
       return FALSE;
@@ -72,25 +86,34 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    VpUseVirtualClock(5000);
+    clock_.emplace(5000);
     WNDCLASSA wc{};
     wc.lpfnWndProc = ItemProc;
     wc.lpszClassName = kItemClass;
     ASSERT_NE(RegisterClassA(&wc), 0);
     g_log.clear();
+    g_whenIdle = nullptr;
   }
   void TearDown() override {
-    EXPECT_EQ(VpLiveWindowCount(), 0);
+    EXPECT_EQ(test_platform::LiveWindows(), 0);
     UnregisterClassA(kItemClass, nullptr);
-    VpUseRealClock();
+    clock_.reset();
   }
 
   static void Key(BYTE vk, bool shift = false) {
-    if (shift) VpInjectKey(VK_SHIFT, 0, TRUE);
-    VpInjectKey(vk, 0, TRUE);
-    VpInjectKey(vk, 0, FALSE);
-    if (shift) VpInjectKey(VK_SHIFT, 0, FALSE);
+    if (shift) test_platform::Key(VK_SHIFT, true);
+    test_platform::Key(vk, true);
+    test_platform::Key(vk, false);
+    if (shift) test_platform::Key(VK_SHIFT, false);
   }
+
+  // A visible top-level window to own a modal dialog.
+  static HWND CreateOwner() {
+    return CreateWindowExA(0, kItemClass, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr, nullptr,
+                           nullptr);
+  }
+
+  std::optional<test_platform::TestClock> clock_;
 };
 
 TEST_F(DialogTest, TemplateBecomesADialogWithControlsInDialogUnits) {
@@ -119,14 +142,15 @@ TEST_F(DialogTest, TemplateBecomesADialogWithControlsInDialogUnits) {
 }
 
 TEST_F(DialogTest, ModalLoopDisablesTheOwnerAndEndsWithTheResult) {
-  HWND owner = CreateWindowExA(0, kItemClass, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND owner = CreateOwner();
   DialogRun run;
   run.owner = owner;
-  Key(VK_TAB);        // one -> three (two is disabled)
-  Key(VK_TAB);        // three -> one (four is no tab stop)
-  Key(VK_TAB, true);  // one -> three, backwards
-  Key(VK_ESCAPE);
+  g_whenIdle = [] {
+    Key(VK_TAB);        // one -> three (two is disabled)
+    Key(VK_TAB);        // three -> one (four is no tab stop)
+    Key(VK_TAB, true);  // one -> three, backwards
+    Key(VK_ESCAPE);
+  };
   const INT_PTR result =
       DialogBoxIndirectParamA(nullptr, kTemplate.Get(), owner, &Proc, reinterpret_cast<LPARAM>(&run));
   EXPECT_EQ(result, IDCANCEL);
@@ -148,7 +172,14 @@ INT_PTR CALLBACK EndingProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
   return FALSE;
 }
 
+TEST_F(DialogTest, EndDialogDuringInitReturnsTheResult) {
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, kTemplate.Get(), nullptr, &EndingProc, 0), 42);
+}
+
 TEST_F(DialogTest, EndDialogDuringInitEndsTheDialogBeforeItIsShownOrFocused) {
+  // "If your application calls the function while WM_INITDIALOG is being processed, the dialog box
+  // is destroyed before it is shown and before the input focus is set."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 focuses the first control, and shows a WS_VISIBLE dialog, first");
   VpDialog shown = kShape;
   shown.style |= WS_VISIBLE;
   const VpDialogTemplate visible(shown);
@@ -162,6 +193,7 @@ TEST_F(DialogTest, EndDialogDuringInitEndsTheDialogBeforeItIsShownOrFocused) {
 
 TEST_F(DialogTest, EnterChoosesTheDefaultIdAndCloseMeansCancel) {
   DialogRun run;
+  run.modal = false;
   HWND dialog = CreateDialogIndirectParamA(nullptr, kTemplate.Get(), nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
   ShowWindow(dialog, SW_SHOW);
   MSG msg{};
@@ -169,16 +201,30 @@ TEST_F(DialogTest, EnterChoosesTheDefaultIdAndCloseMeansCancel) {
   msg.message = WM_KEYDOWN;
   msg.wParam = VK_RETURN;
   EXPECT_TRUE(IsDialogMessageA(dialog, &msg));
-  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), 0) << "no default push button";
-  SendMessageA(dialog, DM_SETDEFID, 14, 0);
-  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(14, DC_HASDEFID));
+  CreateWindowExA(0, "BUTTON", "go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 60, 30, 40, 14, dialog,
+                  reinterpret_cast<HMENU>(15), nullptr, nullptr);
+  SendMessageA(dialog, DM_SETDEFID, 15, 0);
+  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(15, DC_HASDEFID));
   EXPECT_TRUE(IsDialogMessageA(dialog, &msg));
   SendMessageA(dialog, WM_CLOSE, 0, 0);
-  EXPECT_EQ(run.commands, (std::vector<std::string>{"1", "14", "2"}));
+  EXPECT_EQ(run.commands, (std::vector<std::string>{"1", "15"})) << "WM_CLOSE posts the IDCANCEL command";
+  MSG posted;
+  while (PeekMessageA(&posted, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&posted);
+  EXPECT_EQ(run.commands, (std::vector<std::string>{"1", "15", "2"}));
   MSG outside{};
   outside.hwnd = nullptr;
   outside.message = WM_KEYDOWN;
   EXPECT_FALSE(IsDialogMessageA(dialog, &outside)) << "not the dialog's message";
+  DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, WithoutADefaultPushButtonThereIsNoDefaultId) {
+  // DM_GETDEFID: "If there is no default push button, the return value is zero."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 answers MAKELONG(IDOK, DC_HASDEFID) without a default push button");
+  DialogRun run;
+  run.modal = false;
+  HWND dialog = CreateDialogIndirectParamA(nullptr, kTemplate.Get(), nullptr, &Proc, reinterpret_cast<LPARAM>(&run));
+  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), 0);
   DestroyWindow(dialog);
 }
 
@@ -199,34 +245,6 @@ TEST_F(DialogTest, GroupsAndTabStopsWrapAround) {
   SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
   EXPECT_EQ(GetFocus(), one);
   DestroyWindow(dialog);
-}
-
-TEST_F(DialogTest, TemplatesAndBitmapsComeFromAModulesResources) {
-  HMODULE self = GetModuleHandleA(nullptr);
-  ASSERT_TRUE(VpAddResource(self, RT_DIALOG, MAKEINTRESOURCEA(147), kTemplate.Get(), kTemplate.Size()));
-  DialogRun run;
-  Key(VK_RETURN);
-  EXPECT_EQ(DialogBoxParamA(self, MAKEINTRESOURCEA(147), nullptr, &Proc, reinterpret_cast<LPARAM>(&run)), IDOK);
-  EXPECT_EQ(DialogBoxParamA(self, MAKEINTRESOURCEA(148), nullptr, &Proc, 0), -1) << "no such template";
-  EXPECT_EQ(FindResourceA(self, MAKEINTRESOURCEA(147), RT_BITMAP), nullptr) << "the type matters";
-
-  // A 1 x 1 24-bit BMP, blue.
-  static const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,   0, 0, 0, 1, 0,
-                                      0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,    0, 0, 0, 0, 0,
-                                      0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0xFF, 0, 0, 0};
-  ASSERT_TRUE(VpAddResource(self, RT_BITMAP, MAKEINTRESOURCEA(232), bmp, sizeof bmp));
-  HBITMAP bitmap = LoadBitmapA(self, MAKEINTRESOURCEA(232));
-  ASSERT_NE(bitmap, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
-  EXPECT_EQ(LoadBitmapA(self, MAKEINTRESOURCEA(233)), nullptr);
-  EXPECT_EQ(MulDiv(7, 3, 2), 11) << "rounded half away from zero";
-  EXPECT_EQ(MulDiv(-7, 3, 2), -11);
-  EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <vpplatform.h>
+#include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/screen_fixture.h"
+#include "support/test_platform.h"
 
 class ButtonControlTest : public platform_test::ScreenTest {
  protected:
@@ -42,7 +44,7 @@ class ButtonControlTest : public platform_test::ScreenTest {
     ASSERT_NE(parent_, nullptr);
     monoFont_ = CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY,
                             0, "DejaVu Sans");
-    VpInjectMouseMove(0, 0);
+    test_platform::MouseMove(0, 0);
     Pump();
   }
 
@@ -66,11 +68,11 @@ class ButtonControlTest : public platform_test::ScreenTest {
 
   void MoveTo(HWND w, int x, int y) {
     const POINT p = OnScreen(w, x, y);
-    VpInjectMouseMove(p.x, p.y);
+    test_platform::MouseMove(p.x, p.y);
     Pump();
   }
   void Button(bool down) {
-    VpInjectMouseButton(VK_LBUTTON, down ? TRUE : FALSE);
+    test_platform::MouseButton(VK_LBUTTON, down);
     Pump();
   }
   void Click(HWND w, int x, int y) {
@@ -79,7 +81,7 @@ class ButtonControlTest : public platform_test::ScreenTest {
     Button(false);
   }
   void Key(BYTE vk, bool down) {
-    VpInjectKey(vk, 0, down ? TRUE : FALSE);
+    test_platform::Key(vk, down);
     Pump();
   }
 
@@ -96,15 +98,35 @@ class ButtonControlTest : public platform_test::ScreenTest {
     return n;
   }
 
-  // The bounding box of the pixels of r that differ from the background (empty: none).
-  static RECT InkBox(HWND w, const RECT& r, COLORREF background) {
+  // The bounding box of the pixels of r that have the colour (empty: none).
+  static RECT InkBox(HWND w, const RECT& r, COLORREF ink) {
     RECT box{r.right, r.bottom, r.left, r.top};
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
-        if (At(w, x, y) != background)
+        if (At(w, x, y) == ink)
           box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
                      std::max<LONG>(box.bottom, y + 1)};
     return box.left < box.right ? box : RECT{0, 0, 0, 0};
+  }
+
+  // The screen pixels of the window's client area, row by row.
+  static std::vector<COLORREF> ClientPixels(HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) out.push_back(At(w, x, y));
+    return out;
+  }
+
+  // Whether the window shows something else after the change, once what it queued is delivered:
+  // painted at once or through WM_PAINT, either way.
+  bool Repaints(HWND w, const std::function<void()>& change) {
+    Pump();
+    const std::vector<COLORREF> before = ClientPixels(w);
+    change();
+    Pump();
+    return ClientPixels(w) != before;
   }
 
   std::vector<Command> Clicks(HWND control) const {

@@ -75,10 +75,19 @@ TEST_F(ButtonTest, DisabledButtonsGetNoClick) {
   Click(b, 20, 10);
   EXPECT_TRUE(commands_.empty());
   ASSERT_EQ(parentPresses_.size(), 1u) << "the press belongs to the parent";
+  EnableWindow(b, TRUE);
+  Click(b, 20, 10);
+  EXPECT_EQ(Clicks(b).size(), 1u);
+}
+
+TEST_F(ButtonTest, BmClickOnADisabledButtonDoesNotClick) {
+  // BM_CLICK simulates the user's click, which a disabled window does not get.
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 sends BN_CLICKED for BM_CLICK on a disabled button");
+  HWND b = Make("Button", "OK", BS_PUSHBUTTON | WS_DISABLED, 10, 10, 75, 23);
   SendMessageA(b, BM_CLICK, 0, 0);
   EXPECT_TRUE(commands_.empty());
   EnableWindow(b, TRUE);
-  Click(b, 20, 10);
+  SendMessageA(b, BM_CLICK, 0, 0);
   EXPECT_EQ(Clicks(b).size(), 1u);
 }
 
@@ -111,15 +120,15 @@ TEST_F(ButtonTest, AutomaticRadioButtonsCheckOneOfTheirGroup) {
   auto state = [&] { return std::vector<UINT>{Check(a1), Check(a2), Check(a3), Check(b1), Check(b2)}; };
 
   Click(a2, 5, 10);
-  EXPECT_EQ(state(), (std::vector<UINT>{0, 1, 1, 1, 0})) << "only automatic ones are unchecked";
+  EXPECT_EQ(state(), (std::vector<UINT>{0, 1, 0, 1, 0})) << "every other radio button of the group, plain ones too";
   Click(a1, 5, 10);
-  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 1, 1, 0}));
+  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 0, 1, 0}));
   Click(a1, 5, 10);
-  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 1, 1, 0})) << "a checked radio button stays checked";
+  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 0, 1, 0})) << "a checked radio button stays checked";
   Click(b2, 5, 10);
-  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 0, 0, 1}));
   Click(a3, 5, 10);
-  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 1, 0, 1})) << "a plain radio button only notifies";
+  EXPECT_EQ(state(), (std::vector<UINT>{1, 0, 0, 0, 1})) << "a plain radio button only notifies";
   EXPECT_EQ(Clicks(a3).size(), 1u);
 }
 
@@ -225,19 +234,13 @@ TEST_F(ButtonTest, FontAndTextMessages) {
   EXPECT_EQ(SendMessageA(b, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
   SendMessageA(b, WM_SETFONT, 0, FALSE);
   EXPECT_EQ(SendMessageA(b, WM_GETFONT, 0, 0), 0);
-  RECT update;
   using Change = std::function<void()>;
   const std::pair<const char*, Change> changes[] = {
       {"WM_SETTEXT", [&] { SetWindowTextA(b, "Cancel"); }},
       {"WM_ENABLE", [&] { EnableWindow(b, FALSE); }},
-      {"WM_SETFONT with redraw", [&] { SendMessageA(b, WM_SETFONT, 0, TRUE); }},
+      {"WM_SETFONT with redraw", [&] { SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(monoFont_), TRUE); }},
   };
-  for (const auto& [name, change] : changes) {
-    Pump();
-    ASSERT_FALSE(GetUpdateRect(b, &update, FALSE));
-    change();
-    EXPECT_TRUE(GetUpdateRect(b, &update, FALSE)) << name << " repaints";
-  }
+  for (const auto& [name, change] : changes) EXPECT_TRUE(Repaints(b, change)) << name;
   char text[16];
   GetWindowTextA(b, text, sizeof text);
   EXPECT_STREQ(text, "Cancel");
@@ -277,8 +280,7 @@ TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDraw) {
   using Seq = std::vector<std::pair<UINT, UINT>>;
   drawItems_.clear();
   MoveTo(b, 40, 15);
-  VpInjectMouseButton(VK_LBUTTON, TRUE);
-  Pump();
+  Button(true);
   EXPECT_EQ(sequence(), (Seq{{ODA_FOCUS, ODS_FOCUS}, {ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}));
   EXPECT_EQ(At(b, 40, 15), kOwnerSelected);
   MoveTo(b, 200, 15);
@@ -292,7 +294,9 @@ TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDraw) {
   EXPECT_EQ(sequence(), (Seq{{ODA_FOCUS, 0u}}));
   EnableWindow(b, FALSE);
   Pump();
-  EXPECT_EQ(sequence(), (Seq{{ODA_DRAWENTIRE, ODS_DISABLED}}));
+  const Seq disabled = sequence();
+  ASSERT_FALSE(disabled.empty());
+  for (const auto& d : disabled) EXPECT_EQ(d, (std::pair<UINT, UINT>{ODA_DRAWENTIRE, ODS_DISABLED}));
 }
 
 TEST_F(ButtonTest, ColourRequestsByKindAndTheParentsBrush) {
@@ -301,11 +305,12 @@ TEST_F(ButtonTest, ColourRequestsByKindAndTheParentsBrush) {
     DWORD style;
     UINT message;
     bool backgroundIsBrush;  // a pixel beside the caption shows the parent's brush
+    bool documented;         // what the inside shows is ours where the documentation is silent
   };
   const Case cases[] = {
-      {BS_PUSHBUTTON, WM_CTLCOLORBTN, false}, {BS_DEFPUSHBUTTON, WM_CTLCOLORBTN, false},
-      {BS_CHECKBOX, WM_CTLCOLORSTATIC, true}, {BS_AUTORADIOBUTTON, WM_CTLCOLORSTATIC, true},
-      {BS_GROUPBOX, WM_CTLCOLORSTATIC, true},
+      {BS_PUSHBUTTON, WM_CTLCOLORBTN, false, true},  {BS_DEFPUSHBUTTON, WM_CTLCOLORBTN, false, true},
+      {BS_CHECKBOX, WM_CTLCOLORSTATIC, true, true},  {BS_AUTORADIOBUTTON, WM_CTLCOLORSTATIC, true, true},
+      {BS_GROUPBOX, WM_CTLCOLORSTATIC, true, false},
   };
   UseParentBrush(kBrush);
   for (const Case& c : cases) {
@@ -316,23 +321,11 @@ TEST_F(ButtonTest, ColourRequestsByKindAndTheParentsBrush) {
     ASSERT_FALSE(colorRequests_.empty());
     EXPECT_EQ(colorRequests_[0].message, c.message);
     EXPECT_EQ(colorRequests_[0].control, b);
-    EXPECT_EQ(At(b, 150, 50) == kBrush, c.backgroundIsBrush);
+    if (c.documented || test_platform::OnOurPlatform()) {
+      EXPECT_EQ(At(b, 150, 50) == kBrush, c.backgroundIsBrush);
+    }
     DestroyWindow(b);
   }
-}
-
-TEST_F(ButtonTest, FocusRectangleInsideThePushButtonFace) {
-  HWND b = Make("Button", "", BS_PUSHBUTTON, 10, 10, 75, 23);
-  Pump();
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(At(b, 3, 3), face);
-  SetFocus(b);
-  Pump();
-  EXPECT_EQ(At(b, 3, 3), ~face & 0xFFFFFF) << "dotted: every other pixel inverted";
-  EXPECT_EQ(At(b, 4, 3), face);
-  SetFocus(nullptr);
-  Pump();
-  EXPECT_EQ(At(b, 3, 3), face);
 }
 
 TEST_F(ButtonTest, PaintingReleasesEveryGdiObject) {
@@ -342,7 +335,7 @@ TEST_F(ButtonTest, PaintingReleasesEveryGdiObject) {
   int y = 0;
   for (DWORD k : kinds) buttons.push_back(Make("Button", "Text", k, 10, y += 30, 120, 25, static_cast<int>(k)));
   Pump();
-  const LONG before = VpLiveGdiObjectCount(0);
+  const LONG before = test_platform::LiveGdiObjects();
   for (int i = 0; i < 50; ++i) {
     for (HWND b : buttons) {
       SendMessageA(b, BM_SETSTATE, i % 2, 0);
@@ -353,7 +346,7 @@ TEST_F(ButtonTest, PaintingReleasesEveryGdiObject) {
     RedrawWindow(parent_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     Pump();
   }
-  EXPECT_EQ(VpLiveGdiObjectCount(0), before);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), before);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Every look of the button and static controls on one screen, written to a PNG in the test
-// output directory to be looked at; only font-independent pixels are asserted.
+// output directory to be looked at; only font-independent pixels are asserted. The classic look is
+// ours: these pictures are not the documentation's, so they run on our platform alone.
+#include <vpplatform.h>
+
 #include "button_control_fixture.h"
 #include "support/test_output.h"
 
@@ -99,6 +102,20 @@ TEST_F(ControlLooksTest, EveryLookOnOneScreen) {
   EXPECT_EQ(At(w[kBox], 6, 10), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(At(w[kBoxDisabled], 3, 10), GetSysColor(COLOR_BTNFACE)) << "a disabled box is grey inside";
   EXPECT_EQ(At(w[kLeftText], 103, 10), GetSysColor(COLOR_WINDOW)) << "BS_LEFTTEXT: the box on the right";
+}
+
+TEST_F(ControlLooksTest, FocusRectangleInsideThePushButtonFace) {
+  HWND b = Make("Button", "", BS_PUSHBUTTON, 10, 10, 75, 23);
+  Pump();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(At(b, 3, 3), face);
+  SetFocus(b);
+  Pump();
+  EXPECT_EQ(At(b, 3, 3), ~face & 0xFFFFFF) << "dotted: every other pixel inverted";
+  EXPECT_EQ(At(b, 4, 3), face);
+  SetFocus(nullptr);
+  Pump();
+  EXPECT_EQ(At(b, 3, 3), face);
 }
 
 }  // namespace

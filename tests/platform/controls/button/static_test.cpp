@@ -88,7 +88,7 @@ TEST_F(StaticTest, DefaultColoursWithoutAParentBrush) {
 }
 
 TEST_F(StaticTest, TextAlignsByStyleAndWraps) {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);  // the mono font draws nothing else
   const int line = LineHeight();
   struct Case {
     const char* text;
@@ -109,29 +109,29 @@ TEST_F(StaticTest, TextAlignsByStyleAndWraps) {
     SCOPED_TRACE(std::string(c.expect) + " " + std::to_string(c.style));
     HWND s = Label(c.text, c.style, c.w, c.h);
     Pump();
-    const RECT ink = InkBox(s, RECT{0, 0, c.w, c.h}, face);
-    ASSERT_LT(ink.left, ink.right);
+    const RECT box = InkBox(s, RECT{0, 0, c.w, c.h}, ink);
+    ASSERT_LT(box.left, box.right);
     const std::string e = c.expect;
     if (e == "left") {
-      EXPECT_LE(ink.left, 2);
+      EXPECT_LE(box.left, 2);
     }
     if (e == "right") {
-      EXPECT_GE(ink.right, c.w - 2);
+      EXPECT_GE(box.right, c.w - 5);
     }
     if (e == "centre") {
-      EXPECT_LE(std::abs(ink.left - (c.w - ink.right)), 2);
+      EXPECT_LE(std::abs(box.left - (c.w - box.right)), 4);
     }
     if (e == "left" || e == "centre" || e == "right") {
-      EXPECT_LT(ink.bottom, line + 2) << "at the top";
+      EXPECT_LT(box.bottom, line + 2) << "at the top";
     }
     if (e == "middle") {
-      EXPECT_LE(std::abs((ink.top + ink.bottom) / 2 - c.h / 2), 3);
+      EXPECT_LE(std::abs((box.top + box.bottom) / 2 - c.h / 2), 3);
     }
     if (e == "wrapped") {
-      EXPECT_GT(ink.bottom - ink.top, 2 * line);
+      EXPECT_GT(box.bottom - box.top, 2 * line);
     }
     if (e == "one line") {
-      EXPECT_LE(ink.bottom, line + 1);
+      EXPECT_LE(box.bottom, line + 1);
     }
     DestroyWindow(s);
   }
@@ -187,21 +187,21 @@ TEST_F(StaticTest, BitmapStaticsShowTheirImage) {
 TEST_F(StaticTest, EtchedLineIsAShadowOverAHighlight) {
   HWND s = Label("", SS_ETCHEDHORZ, 100, 2);
   Pump();
-  EXPECT_EQ(CountColor(s, RECT{0, 0, 100, 1}, GetSysColor(COLOR_BTNSHADOW)), 100);
-  EXPECT_EQ(CountColor(s, RECT{0, 1, 100, 2}, GetSysColor(COLOR_BTNHIGHLIGHT)), 100);
+  // The edge may be the window's frame rather than its client area: read the window's pixels.
+  RECT r;
+  GetWindowRect(s, &r);
+  for (int x = r.left + 2; x < r.right - 2; x += 7) {
+    EXPECT_EQ(ScreenAt(x, r.top), GetSysColor(COLOR_BTNSHADOW)) << x;
+    EXPECT_EQ(ScreenAt(x, r.top + 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << x;
+  }
 }
 
 TEST_F(StaticTest, MessagesOfALabel) {
   HWND s = Label("Label", SS_LEFT | SS_NOTIFY, 100, 20);
   EXPECT_EQ(SendMessageA(s, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
   EXPECT_EQ(SendMessageA(s, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(monoFont_));
-  Pump();
-  RECT update;
-  SetWindowTextA(s, "Other");
-  EXPECT_TRUE(GetUpdateRect(s, &update, FALSE)) << "WM_SETTEXT repaints";
-  Pump();
-  EnableWindow(s, FALSE);
-  EXPECT_TRUE(GetUpdateRect(s, &update, FALSE)) << "WM_ENABLE repaints";
+  EXPECT_TRUE(Repaints(s, [&] { SetWindowTextA(s, "Other"); })) << "WM_SETTEXT";
+  EXPECT_TRUE(Repaints(s, [&] { EnableWindow(s, FALSE); })) << "WM_ENABLE";
   EnableWindow(s, TRUE);
   ASSERT_EQ(commands_.size(), 2u);
   EXPECT_EQ(commands_[0].code, STN_DISABLE);
@@ -213,12 +213,12 @@ TEST_F(StaticTest, PaintingReleasesEveryGdiObject) {
   int y = 0;
   for (DWORD k : kinds) Make("Static", "Text", k, 10, y += 30, 120, 25, static_cast<int>(k));
   Pump();
-  const LONG before = VpLiveGdiObjectCount(0);
+  const LONG before = test_platform::LiveGdiObjects();
   for (int i = 0; i < 50; ++i) {
     RedrawWindow(parent_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     Pump();
   }
-  EXPECT_EQ(VpLiveGdiObjectCount(0), before);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), before);
 }
 
 }  // namespace

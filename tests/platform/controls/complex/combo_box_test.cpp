@@ -7,44 +7,6 @@
 
 namespace {
 
-class ComboBoxTest : public ComplexControlTest {
- protected:
-  HWND Make(DWORD style, std::initializer_list<const char*> items = {}, int height = 120) {
-    HWND combo = Child("COMBOBOX", style, 20, 20, 150, height, 9);
-    for (const char* item : items) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    Pump();
-    return combo;
-  }
-  static std::string Item(HWND combo, int i) {
-    char text[64] = {};
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(length, static_cast<LRESULT>(std::strlen(text)));
-    return text;
-  }
-  static Log Items(HWND combo) {
-    Log out;
-    for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) out.push_back(Item(combo, i));
-    return out;
-  }
-  static int Cur(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
-  static bool Dropped(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE; }
-  // The shown drop-down list: a visible top-level ComboLBox window.
-  HWND DropList() {
-    for (HWND w = GetWindow(parent_, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
-      char cls[32] = {};
-      GetClassNameA(w, cls, sizeof cls);
-      if (std::strcmp(cls, "ComboLBox") == 0 && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
-  }
-  POINT ListItem(HWND list, int i) {
-    RECT r{};
-    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
-    return OnScreen(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  POINT Face(HWND combo) { return OnScreen(combo, 40, 8); }
-};
-
 TEST_F(ComboBoxTest, StringsAreKeptSortedOrInOrderAndFoundWithoutRegardToCase) {
   struct Case {
     DWORD style;
@@ -262,11 +224,11 @@ TEST_F(ComboBoxTest, ADropDownsEditIsItsFirstChildAndCarriesTheSelection) {
   SetFocus(combo);
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_EQ(Take(), (Log{"CBN_SETFOCUS"}));
-  VpInjectText("x");
+  test_platform::Text("x");
   Pump();
   EXPECT_EQ(Take(), (Log{"CBN_EDITUPDATE", "CBN_EDITCHANGE"}));
   SendMessageA(combo, CB_LIMITTEXT, 3, 0);
-  VpInjectText("yzw");
+  test_platform::Text("yzw");
   Pump();
   GetWindowTextA(combo, text, sizeof text);
   EXPECT_STREQ(text, "xyz") << "the selected text was replaced, then the limit held";
@@ -342,32 +304,6 @@ TEST_F(ComboBoxTest, TheListAsksTheComboBoxesParentForItsColours) {
   EXPECT_EQ(GetPixel(screen, r.right - 1, r.bottom - 4), GetSysColor(COLOR_WINDOWFRAME)) << "the list's border";
   EXPECT_EQ(GetPixel(screen, r.right - 4, r.bottom - 1), GetSysColor(COLOR_WINDOWFRAME));
   ReleaseDC(nullptr, screen);
-}
-
-TEST_F(ComboBoxTest, Snapshot) {
-  HWND combo = Make(CBS_DROPDOWNLIST, {"Beijing", "Shanghai", "Guangzhou", "Shenzhen", "Chengdu", "Hangzhou", "Wuhan",
-                                       "Xi'an", "Nanjing", "Tianjin"});
-  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  SendMessageA(combo, CB_SETCURSEL, 2, 0);
-  HWND closed = Make(CBS_DROPDOWNLIST, {"Closed"});
-  SendMessageA(closed, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  SendMessageA(closed, CB_SETCURSEL, 0, 0);
-  MoveWindow(closed, 200, 20, 150, 120, TRUE);
-  HWND dropDown = Make(CBS_DROPDOWN, {"typed"});
-  SendMessageA(dropDown, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  SendMessageA(dropDown, CB_SETCURSEL, 0, 0);
-  MoveWindow(dropDown, 200, 60, 150, 120, TRUE);
-  HWND simple = Make(CBS_SIMPLE, {"first", "second", "third"});
-  SendMessageA(simple, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  SendMessageA(simple, CB_SETCURSEL, 1, 0);
-  MoveWindow(simple, 200, 100, 150, 100, TRUE);
-  Click(Face(combo));
-  MoveTo(ListItem(DropList(), 4));
-  Snapshot("combo.png");
-  HWND list = DropList();
-  SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 3) << "the wheel scrolls three lines";
 }
 
 }  // namespace

@@ -4,15 +4,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <vpplatform.h>
+#include <windows.h>
+#include <commctrl.h>
 
-#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/screen_fixture.h"
-#include "support/test_output.h"
+#include "support/test_platform.h"
 
 using Log = std::vector<std::string>;
 
@@ -48,11 +49,11 @@ class ComplexControlTest : public platform_test::ScreenTest {
   }
 
   void MoveTo(POINT p) {
-    VpInjectMouseMove(p.x, p.y);
+    test_platform::MouseMove(p.x, p.y);
     Pump();
   }
   void Button(bool down) {
-    VpInjectMouseButton(VK_LBUTTON, down);
+    test_platform::MouseButton(VK_LBUTTON, down);
     Pump();
   }
   void Click(POINT p) {
@@ -61,10 +62,10 @@ class ComplexControlTest : public platform_test::ScreenTest {
     Button(false);
   }
   void Key(BYTE vk, std::initializer_list<BYTE> held = {}) {
-    for (BYTE h : held) VpInjectKey(h, 0, TRUE);
-    VpInjectKey(vk, 0, TRUE);
-    VpInjectKey(vk, 0, FALSE);
-    for (BYTE h : held) VpInjectKey(h, 0, FALSE);
+    for (BYTE h : held) test_platform::Key(h, true);
+    test_platform::Key(vk, true);
+    test_platform::Key(vk, false);
+    for (BYTE h : held) test_platform::Key(h, false);
     Pump();
   }
 
@@ -72,13 +73,6 @@ class ComplexControlTest : public platform_test::ScreenTest {
     Log out;
     out.swap(log_);
     return out;
-  }
-
-  void Snapshot(const char* name) {
-    Pump();
-    const std::string path = testing_support::TestOutputPath(name);
-    EXPECT_TRUE(VpWriteScreenPng(path.c_str()));
-    std::printf("snapshot: %s\n", path.c_str());
   }
 
   HWND parent_ = nullptr;
@@ -151,4 +145,104 @@ class ComplexControlTest : public platform_test::ScreenTest {
 
   static inline ComplexControlTest* current_ = nullptr;
   Log log_;
+};
+
+// Each control's own helpers, for its shared tests and for the pictures of our look.
+
+class UpDownTest : public ComplexControlTest {
+ protected:
+  HWND Make(DWORD style, int lower, int upper, int pos) {
+    HWND h = Child(UPDOWN_CLASSA, style, 100, 50, 18, 40, 7);
+    SendMessageA(h, UDM_SETRANGE32, static_cast<WPARAM>(lower), upper);
+    SendMessageA(h, UDM_SETPOS32, 0, pos);
+    Pump();
+    return h;
+  }
+  POINT Arrow(HWND h, bool up) {
+    RECT r;
+    GetClientRect(h, &r);
+    return (GetWindowLongA(h, GWL_STYLE) & UDS_HORZ) ? OnScreen(h, up ? r.right * 3 / 4 : r.right / 4, r.bottom / 2)
+                                                     : OnScreen(h, r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
+  }
+  int Pos(HWND h) { return static_cast<int>(SendMessageA(h, UDM_GETPOS32, 0, 0)); }
+};
+
+class TabControlTest : public ComplexControlTest {
+ protected:
+  HWND Make(DWORD style, int w, int h, std::initializer_list<const char*> names) {
+    HWND tab = Child(WC_TABCONTROLA, style, 10, 10, w, h, 5);
+    int i = 0;
+    for (const char* name : names) {
+      Insert(tab, i, name, 100 + i);
+      ++i;
+    }
+    Pump();
+    return tab;
+  }
+  static int Insert(HWND tab, int at, const char* text, LPARAM param) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = const_cast<char*>(text);
+    item.lParam = param;
+    return static_cast<int>(
+        SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item)));
+  }
+  static RECT ItemRect(HWND tab, int i) {
+    RECT r{};
+    EXPECT_TRUE(SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)));
+    return r;
+  }
+  static std::string Text(HWND tab, int i, LPARAM* param = nullptr) {
+    char buffer[64] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    if (param) *param = item.lParam;
+    return buffer;
+  }
+  POINT Middle(HWND tab, int i) {
+    const RECT r = ItemRect(tab, i);
+    return OnScreen(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  static int Cur(HWND tab) { return static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0)); }
+};
+
+class ComboBoxTest : public ComplexControlTest {
+ protected:
+  HWND Make(DWORD style, std::initializer_list<const char*> items = {}, int height = 120) {
+    HWND combo = Child("COMBOBOX", style, 20, 20, 150, height, 9);
+    for (const char* item : items) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    Pump();
+    return combo;
+  }
+  static std::string Item(HWND combo, int i) {
+    char text[64] = {};
+    const LRESULT length = SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(length, static_cast<LRESULT>(std::strlen(text)));
+    return text;
+  }
+  static Log Items(HWND combo) {
+    Log out;
+    for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) out.push_back(Item(combo, i));
+    return out;
+  }
+  static int Cur(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+  static bool Dropped(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE; }
+  // The shown drop-down list: a visible top-level ComboLBox window.
+  HWND DropList() {
+    for (HWND w = GetWindow(parent_, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      char cls[32] = {};
+      GetClassNameA(w, cls, sizeof cls);
+      if (std::strcmp(cls, "ComboLBox") == 0 && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+  }
+  POINT ListItem(HWND list, int i) {
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    return OnScreen(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  POINT Face(HWND combo) { return OnScreen(combo, 40, 8); }
 };

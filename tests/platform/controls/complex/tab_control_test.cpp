@@ -4,48 +4,6 @@
 
 namespace {
 
-class TabControlTest : public ComplexControlTest {
- protected:
-  HWND Make(DWORD style, int w, int h, std::initializer_list<const char*> names) {
-    HWND tab = Child(WC_TABCONTROLA, style, 10, 10, w, h, 5);
-    int i = 0;
-    for (const char* name : names) {
-      Insert(tab, i, name, 100 + i);
-      ++i;
-    }
-    Pump();
-    return tab;
-  }
-  static int Insert(HWND tab, int at, const char* text, LPARAM param) {
-    TCITEMA item{};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = const_cast<char*>(text);
-    item.lParam = param;
-    return static_cast<int>(
-        SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item)));
-  }
-  static RECT ItemRect(HWND tab, int i) {
-    RECT r{};
-    EXPECT_TRUE(SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)));
-    return r;
-  }
-  static std::string Text(HWND tab, int i, LPARAM* param = nullptr) {
-    char buffer[64] = {};
-    TCITEMA item{};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = buffer;
-    item.cchTextMax = sizeof buffer;
-    SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    if (param) *param = item.lParam;
-    return buffer;
-  }
-  POINT Middle(HWND tab, int i) {
-    const RECT r = ItemRect(tab, i);
-    return OnScreen(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  static int Cur(HWND tab) { return static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0)); }
-};
-
 TEST_F(TabControlTest, ItemsAreInsertedReadAndDeletedWithTheSelectionFollowing) {
   HWND tab = Make(0, 300, 200, {});
   EXPECT_EQ(Cur(tab), -1);
@@ -72,7 +30,7 @@ TEST_F(TabControlTest, ItemsAreInsertedReadAndDeletedWithTheSelectionFollowing) 
 }
 
 TEST_F(TabControlTest, TheDisplayAreaLiesUnderTheTabsInsideTheFrameAndConvertsBack) {
-  for (DWORD style : {0u, static_cast<DWORD>(TCS_BUTTONS)}) {
+  for (DWORD style : {DWORD{0}, DWORD{TCS_BUTTONS}}) {
     HWND tab = Make(style, 300, 200, {"General", "Advanced"});
     RECT window{0, 0, 300, 200};
     RECT display = window;
@@ -168,21 +126,6 @@ TEST_F(TabControlTest, OwnerDrawnTabsAreDrawnByTheParent) {
     ids.push_back(d.itemID);
   }
   EXPECT_EQ(ids.back(), 1u) << "the selected tab is drawn last, over its neighbours";
-}
-
-TEST_F(TabControlTest, Snapshot) {
-  HWND tab = Make(0, 260, 140, {"General", "Network", "Advanced"});
-  SendMessageA(tab, TCM_SETCURSEL, 1, 0);
-  RECT page{0, 0, 260, 140};
-  SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-  HWND content = CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | WS_VISIBLE, page.left + 10, page.top + 10, 18, 36,
-                                 tab, nullptr, nullptr, nullptr);
-  ASSERT_NE(content, nullptr);
-  Make(TCS_MULTILINE, 150, 120, {"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
-  MoveWindow(GetWindow(parent_, GW_CHILD) == tab ? GetWindow(tab, GW_HWNDNEXT) : tab, 260 + 20, 10, 120, 120, TRUE);
-  HWND buttons = Make(TCS_BUTTONS, 260, 40, {"Left", "Right"});
-  MoveWindow(buttons, 10, 170, 260, 40, TRUE);
-  Snapshot("tabs.png");
 }
 
 }  // namespace

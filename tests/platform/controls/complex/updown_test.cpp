@@ -4,24 +4,6 @@
 
 namespace {
 
-class UpDownTest : public ComplexControlTest {
- protected:
-  HWND Make(DWORD style, int lower, int upper, int pos) {
-    HWND h = Child(UPDOWN_CLASSA, style, 100, 50, 18, 40, 7);
-    SendMessageA(h, UDM_SETRANGE32, static_cast<WPARAM>(lower), upper);
-    SendMessageA(h, UDM_SETPOS32, 0, pos);
-    Pump();
-    return h;
-  }
-  POINT Arrow(HWND h, bool up) {
-    RECT r;
-    GetClientRect(h, &r);
-    return (GetWindowLongA(h, GWL_STYLE) & UDS_HORZ) ? OnScreen(h, up ? r.right * 3 / 4 : r.right / 4, r.bottom / 2)
-                                                     : OnScreen(h, r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
-  }
-  int Pos(HWND h) { return static_cast<int>(SendMessageA(h, UDM_GETPOS32, 0, 0)); }
-};
-
 TEST_F(UpDownTest, AClickAsksTheParentThenReportsTheNewPositionAndTheEnd) {
   HWND h = Make(0, 0, 10, 5);
   Click(Arrow(h, true));
@@ -69,39 +51,6 @@ TEST_F(UpDownTest, TheRangeHoldsThePositionOrWrapsIt) {
   EXPECT_EQ(Pos(h), 10) << "clamped to the range";
 }
 
-TEST_F(UpDownTest, AHeldArrowRepeatsAfterADelayWhileTheCursorStaysOnIt) {
-  HWND h = Make(0, 0, 100, 0);
-  const LONG timers = VpLiveTimerCount();
-  MoveTo(Arrow(h, true));
-  Button(true);
-  EXPECT_EQ(Pos(h), 1);
-  VpAdvanceClock(499);
-  Pump();
-  EXPECT_EQ(Pos(h), 1) << "no repeat before the first delay";
-  VpAdvanceClock(1);
-  Pump();
-  EXPECT_EQ(Pos(h), 2);
-  for (int i = 0; i < 3; ++i) {
-    VpAdvanceClock(100);
-    Pump();
-  }
-  EXPECT_EQ(Pos(h), 5);
-  MoveTo(OnScreen(h, 60, 10));  // off the arrow: the repeat pauses
-  VpAdvanceClock(300);
-  Pump();
-  EXPECT_EQ(Pos(h), 5);
-  MoveTo(Arrow(h, true));
-  VpAdvanceClock(100);
-  Pump();
-  EXPECT_EQ(Pos(h), 6);
-  Button(false);
-  EXPECT_EQ(Take().back(), "VSCROLL SB_ENDSCROLL");
-  EXPECT_EQ(VpLiveTimerCount(), timers);
-  VpAdvanceClock(1000);
-  Pump();
-  EXPECT_EQ(Pos(h), 6);
-}
-
 TEST_F(UpDownTest, SixteenBitMessagesAndTheBuddy) {
   HWND h = Make(UDS_SETBUDDYINT, 0, 0, 0);
   SendMessageA(h, UDM_SETRANGE, 0, MAKELPARAM(2000, 10));  // upper, lower
@@ -132,18 +81,6 @@ TEST_F(UpDownTest, SixteenBitMessagesAndTheBuddy) {
   EXPECT_EQ(Take()[0], "UDN_DELTAPOS 99 1") << "a step starts from the buddy's number";
   GetWindowTextA(buddy, text, sizeof text);
   EXPECT_STREQ(text, "100");
-}
-
-TEST_F(UpDownTest, Snapshot) {
-  HWND h = Make(0, 0, 10, 5);
-  MoveWindow(h, 100, 50, 30, 60, TRUE);
-  Child(UPDOWN_CLASSA, UDS_HORZ, 150, 50, 60, 24, 9);
-  HWND pressed = Make(0, 0, 10, 5);
-  MoveWindow(pressed, 240, 50, 30, 60, TRUE);
-  MoveTo(Arrow(pressed, false));
-  Button(true);
-  Snapshot("updown.png");
-  Button(false);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <windowsx.h>
 #include <vpplatform.h>
 
 #include <string>
