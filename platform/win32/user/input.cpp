@@ -305,6 +305,16 @@ BOOL WINAPI GetKeyboardState(BYTE* lpKeyState) {
   return TRUE;
 }
 
+// The calling thread's own table only: what GetKeyState and GetKeyboardState read next.
+BOOL WINAPI SetKeyboardState(BYTE* lpKeyState) {
+  if (!lpKeyState) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::memcpy(vp::CurrentQueue().keyState, lpKeyState, 256);
+  return TRUE;
+}
+
 UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType) {
   switch (uMapType) {
     case MAPVK_VK_TO_VSC:

@@ -166,6 +166,7 @@ LRESULT WINAPI CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam
 SHORT WINAPI GetKeyState(int nVirtKey);
 SHORT WINAPI GetAsyncKeyState(int vKey);
 BOOL WINAPI GetKeyboardState(BYTE* lpKeyState);
+BOOL WINAPI SetKeyboardState(BYTE* lpKeyState);
 UINT WINAPI MapVirtualKeyA(UINT uCode, UINT uMapType);
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 

@@ -139,10 +139,11 @@ void Click(HWND hwnd) {
   NotifyParent(hwnd, BN_CLICKED);
 }
 
+// An owner-drawn button is a button but no push button to the dialog manager, which therefore
+// never gives it the default look: BM_SETSTYLE with BS_DEFPUSHBUTTON would end its owner drawing.
 LRESULT DialogCode(DWORD type) {
   switch (type) {
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW:
       return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_DEFPUSHBUTTON:
       return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -166,7 +167,7 @@ LRESULT OnButtonDown(HWND hwnd, UINT msg) {
     NotifyParent(hwnd, BN_DOUBLECLICKED);
     return 0;
   }
-  if (GetFocus() != hwnd) SetFocus(hwnd);
+  FocusOnClick(hwnd);
   SetCapture(hwnd);
   Button* b = StateOf(hwnd);
   if (!b || GetCapture() != hwnd) return 0;

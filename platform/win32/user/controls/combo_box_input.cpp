@@ -104,7 +104,7 @@ void Close(HWND hwnd, CloseHow how) {
 bool OnMouse(HWND hwnd, Combo& s, UINT msg, LPARAM lParam) {
   if (!s.dropped) {
     if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONDBLCLK) return false;
-    SetFocus(s.edit ? s.edit : hwnd);
+    FocusOnClick(s.edit ? s.edit : hwnd);
     const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const RECT button = ButtonRect(hwnd, s);
     if (TypeOf(hwnd) == CBS_DROPDOWNLIST || PtInRect(&button, pt)) Open(hwnd, s, true);

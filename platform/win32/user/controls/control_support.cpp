@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "user/dialogs/dialog_internal.h"
+
 namespace vp::wm::controls {
 namespace {
 
@@ -32,6 +34,11 @@ void NotifyParent(HWND control, WORD code) {
   HWND parent = GetParent(control);
   if (parent)
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+}
+
+void FocusOnClick(HWND target) {
+  if (GetFocus() != target) SetFocus(target);
+  dialogs::ShowDefaultAfterClick(target);
 }
 
 LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code) {

@@ -17,6 +17,11 @@ void NotifyParent(HWND control, WORD code);
 // WM_NOTIFY with the header filled in (code, the control and its id), to the parent.
 LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code);
 
+// The focus for a click on a control: to `target` (usually the control itself, a combo box's edit
+// for a combo box), and the dialog around it moves the default push button's look as the focus
+// moved.
+void FocusOnClick(HWND target);
+
 // Asks the parent for the control's colours with a WM_CTLCOLORxxx message (msg) as Windows
 // does; a parent that answers with no brush gets the default colours of DefWindowProc.
 HBRUSH ParentColors(HWND control, HDC dc, UINT msg);

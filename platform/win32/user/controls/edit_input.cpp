@@ -131,7 +131,7 @@ void OnEditMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const int x = GET_X_LPARAM(lParam);
   switch (msg) {
     case WM_LBUTTONDOWN: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
+      FocusOnClick(hwnd);
       Edit* e = EditOf(hwnd);
       if (!e) return;
       const size_t pos = PosFromX(*e, x);

@@ -421,7 +421,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (StyleOf(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN: {
-      SetFocus(s->combo ? s->combo : hwnd);
+      FocusOnClick(s->combo ? s->combo : hwnd);
       const LRESULT hit = ItemFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       if (!HIWORD(hit)) SelectByUser(hwnd, *s, LOWORD(hit));
       return 0;

@@ -1,7 +1,5 @@
 // Dialog boxes: creation from a template (dialog units follow the dialog's font), the default
 // dialog procedure, EndDialog and the modal loop (the owner is disabled while it runs).
-#include <strings.h>
-
 #include <cstring>
 #include <map>
 
@@ -87,25 +85,6 @@ DialogState* StateOf(HWND dialog) {
   return it == States().end() ? nullptr : &it->second;
 }
 
-void FocusControl(HWND dialog, HWND control) {
-  if (!control) return;
-  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(control, 0x00B1 /* EM_SETSEL */, 0, -1);
-  SetFocus(control);
-  if (DialogState* s = StateOf(dialog)) s->lastFocus = control;
-}
-
-int DefaultId(HWND dialog) {
-  if (DialogState* s = StateOf(dialog))
-    if (s->defaultId) return s->defaultId;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    char cls[16];
-    if (GetClassNameA(c, cls, sizeof cls) && strcasecmp(cls, "Button") == 0 &&
-        (GetWindowLongA(c, GWL_STYLE) & 0x0F) == 0x01 /* BS_DEFPUSHBUTTON */)
-      return GetDlgCtrlID(c);
-  }
-  return 0;
-}
-
 }  // namespace vp::wm::dialogs
 
 using namespace vp::wm;
@@ -151,16 +130,20 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND hWndP
   SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const TemplateItem& item : t.items) {
     const RECT r = ToPixels(base, item.x, item.y, item.cx, item.cy);
+    const DWORD itemStyle = (item.style | WS_CHILD) & ~WS_POPUP;
+    const DWORD itemExStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
     // An ordinal title (an icon or bitmap id) has no text of its own here.
-    HWND control = CreateWindowExA(
-        item.exStyle | WS_EX_NOPARENTNOTIFY, ClassOf(item.className), item.title.text.c_str(),
-        (item.style | WS_CHILD) & ~WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
-        reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), hInstance, const_cast<void*>(item.createData));
+    HWND control = CreateWindowExA(itemExStyle, ClassOf(item.className), item.title.text.c_str(), itemStyle, r.left,
+                                   r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), hInstance,
+                                   const_cast<void*>(item.createData));
     if (!control) {  // a template control that cannot be made fails the whole dialog
       DestroyWindow(dialog);
       return nullptr;
     }
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // A default push button makes its id the dialog's default; a later one takes it over.
+    if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) SetDefaultId(dialog, item.id);
   }
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   const LRESULT setFocus = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam);
@@ -171,14 +154,14 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND hWndP
   }
   if (DialogState* s = StateOf(dialog)) {
     // TRUE: the first tab stop. FALSE: the control the procedure focused or chose, else the
-    // first tab stop.
+    // first tab stop. An edit that the dialog chose itself has its whole text selected.
     HWND focus = GetFocus();
-    if (setFocus) {
+    const bool chooses = setFocus || !((focus && IsChild(dialog, focus)) || s->lastFocus);
+    if (chooses) {
       s->lastFocus = first;
+      if (first && (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) SendMessageA(first, EM_SETSEL, 0, -1);
     } else if (focus && IsChild(dialog, focus)) {
       s->lastFocus = focus;
-    } else if (!s->lastFocus) {
-      s->lastFocus = first;
     }
   }
   if (t.style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
@@ -199,7 +182,7 @@ INT_PTR RunModal(HINSTANCE hInstance, const DialogTemplate& t, HWND hWndParent, 
   DialogState* s = StateOf(dialog);
   if (s && !s->ended) {
     ShowWindow(dialog, SW_SHOWNORMAL);
-    if (DialogState* again = StateOf(dialog)) FocusControl(dialog, again->lastFocus);
+    if (DialogState* again = StateOf(dialog); again && again->lastFocus) SetFocus(again->lastFocus);
   }
   INT_PTR result = -1;
   for (;;) {
@@ -323,7 +306,7 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return id ? MAKELONG(id, DC_HASDEFID) : 0;
     }
     case DM_SETDEFID:
-      if (DialogState* s = StateOf(hDlg)) s->defaultId = static_cast<int>(wParam);
+      SetDefaultId(hDlg, static_cast<int>(wParam));
       return TRUE;
     case WM_SETFOCUS:
     case WM_ACTIVATE: {

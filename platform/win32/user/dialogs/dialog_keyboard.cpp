@@ -19,14 +19,6 @@ bool Usable(HWND w) {
   return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-// The dialog's controls in tab order, children of WS_EX_CONTROLPARENT controls in their place.
-void Controls(HWND parent, std::vector<HWND>& out) {
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    out.push_back(c);
-    if (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) Controls(c, out);
-  }
-}
-
 HWND Step(const std::vector<HWND>& list, HWND from, bool previous, bool (*eligible)(HWND)) {
   if (list.empty()) return nullptr;
   const int n = static_cast<int>(list.size());
@@ -47,8 +39,6 @@ UINT CodeOf(HWND w, MSG* msg) {
            : 0;
 }
 
-bool IsPushButton(HWND w) { return CodeOf(w, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON); }
-
 void Command(HWND dialog, int id, HWND control) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0 /* BN_CLICKED */), reinterpret_cast<LPARAM>(control));
 }
@@ -56,7 +46,7 @@ void Command(HWND dialog, int id, HWND control) {
 // The control whose text marks ch with '&' ("&&" is a literal ampersand).
 HWND Mnemonic(HWND dialog, char ch) {
   std::vector<HWND> list;
-  Controls(dialog, list);
+  dialogs::ListControls(dialog, list);
   for (HWND c : list) {
     if (!Usable(c)) continue;
     char text[256];
@@ -78,7 +68,7 @@ bool HandleMnemonic(HWND dialog, char ch) {
   if (!c) return false;
   if (CodeOf(c, nullptr) & DLGC_STATIC) {  // a label gives the focus to the control after it
     std::vector<HWND> list;
-    Controls(dialog, list);
+    dialogs::ListControls(dialog, list);
     dialogs::FocusControl(dialog, Step(list, c, false, &TabStop));
     return true;
   }
@@ -89,18 +79,25 @@ bool HandleMnemonic(HWND dialog, char ch) {
 
 }  // namespace
 
+void vp::wm::dialogs::ListControls(HWND dialog, std::vector<HWND>& out) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    out.push_back(c);
+    if (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) ListControls(c, out);
+  }
+}
+
 extern "C" {
 
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   std::vector<HWND> list;
-  Controls(hDlg, list);
+  dialogs::ListControls(hDlg, list);
   HWND next = Step(list, hCtl, bPrevious != FALSE, &TabStop);
   return next ? next : hCtl;
 }
 
 HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   std::vector<HWND> list;
-  Controls(hDlg, list);
+  dialogs::ListControls(hDlg, list);
   if (!hCtl) return Step(list, nullptr, bPrevious != FALSE, &Usable);
   // The group: from the control with WS_GROUP at or before hCtl up to the next WS_GROUP.
   int at = -1;
@@ -142,7 +139,8 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
         return TRUE;
       }
       case VK_RETURN: {
-        if (focus && IsPushButton(focus)) {
+        // The button with the default look when it has the focus, else the default id's.
+        if (focus && (CodeOf(focus, nullptr) & DLGC_DEFPUSHBUTTON)) {
           Command(hDlg, GetDlgCtrlID(focus), focus);
         } else {
           const int id = dialogs::DefaultId(hDlg);

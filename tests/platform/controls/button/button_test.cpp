@@ -195,6 +195,7 @@ TEST_F(ButtonTest, DialogCodesByKind) {
       {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
       {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
       {BS_GROUPBOX, DLGC_STATIC},
+      {BS_OWNERDRAW, DLGC_BUTTON},  // no push button: the dialog manager leaves its type alone
   };
   for (const Case& c : cases) {
     HWND b = Make("Button", "b", c.style, 10, 10, 100, 20);
