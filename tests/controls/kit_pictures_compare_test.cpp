@@ -74,8 +74,8 @@ TEST_F(KitPicturesCompareTest, TheKitDrawsTheSamePixelsOnBothPlatformsOutsideIts
   } controls[] = {
       {"prompt", 0, "CxStatic"},
       {"ok", 0, "CxButton"},
-      // The client area is smaller under Wine: its dialog manager gives a bordered edit the
-      // three-dimensional client edge; the common part is compared.
+      // On both platforms the dialog manager gives the bordered edit the three-dimensional
+      // client edge, so the client areas are the same size.
       {"password", 0, "CxEdit"},
       // The frame and face of a CeqButton come from the system colours, which differ between our
       // classic scheme and Wine's own.
@@ -88,6 +88,8 @@ TEST_F(KitPicturesCompareTest, TheKitDrawsTheSamePixelsOnBothPlatformsOutsideIts
     ASSERT_TRUE(a.ReadBmp(ours_ + "/" + c.name + ".bmp"));
     ASSERT_TRUE(b.ReadBmp(wine_ + "/" + c.name + ".bmp"));
     const RECT glyphsA = ReadRect(ours_ + "/" + c.name + ".txt"), glyphsB = ReadRect(wine_ + "/" + c.name + ".txt");
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
     const int w = std::min(a.width, b.width), h = std::min(a.height, b.height);
     int compared = 0, differing = 0;
     for (int y = 0; y < h; ++y)

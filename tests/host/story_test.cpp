@@ -168,9 +168,10 @@ Picture ReadPicture(const fs::path& path) {
 int Area(const RECT& rect) { return (rect.right - rect.left) * (rect.bottom - rect.top); }
 
 // The screen is 1024 x 768. The unlock dialog is centred on it, and its message box on the dialog;
-// these areas lie inside each of them.
+// these areas lie inside each of them. The message box's area ends above the inner bottom line of
+// the password box's sunken edge, which is drawn in COLOR_3DLIGHT, the button face's colour.
 constexpr RECT kDialogMiddle{412, 334, 612, 434};
-constexpr RECT kMessageBoxMiddle{482, 364, 542, 404};
+constexpr RECT kMessageBoxMiddle{482, 364, 542, 399};
 // The veil's colour, in a corner that no window covers while the console is locked.
 COLORREF VeilColor(const Picture& locked) { return locked.At(1023, 767); }
 

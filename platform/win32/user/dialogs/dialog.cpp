@@ -130,8 +130,14 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND hWndP
   SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const TemplateItem& item : t.items) {
     const RECT r = ToPixels(base, item.x, item.y, item.cx, item.cy);
-    const DWORD itemStyle = (item.style | WS_CHILD) & ~WS_POPUP;
-    const DWORD itemExStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+    DWORD itemStyle = (item.style | WS_CHILD) & ~WS_POPUP;
+    DWORD itemExStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+    // The controls of a dialog have the three-dimensional look: a plain border becomes the sunken
+    // client edge.
+    if ((itemStyle & WS_CAPTION) == WS_BORDER) {
+      itemStyle &= ~WS_BORDER;
+      itemExStyle |= WS_EX_CLIENTEDGE;
+    }
     // An ordinal title (an icon or bitmap id) has no text of its own here.
     HWND control = CreateWindowExA(itemExStyle, ClassOf(item.className), item.title.text.c_str(), itemStyle, r.left,
                                    r.top, r.right - r.left, r.bottom - r.top, dialog,
