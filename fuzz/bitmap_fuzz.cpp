@@ -1,12 +1,14 @@
 // Fuzzes the bitmap formats the platform reads: the bytes of BMP files (as VpCreateBitmapFromBmp
-// reads them, and as LoadBitmapA reads a bitmap resource), and the BITMAPINFOHEADER and pixel
-// buffers of CreateBitmap, CreateDIBSection, GetDIBits and SetDIBits. Every buffer handed over is
+// reads them, and, without their file header, as LoadBitmapA reads a bitmap resource's packed DIB),
+// and the BITMAPINFOHEADER and pixel buffers of CreateBitmap, CreateDIBSection, GetDIBits and
+// SetDIBits. Every buffer handed over is
 // exactly as large as the call's documented contract asks for the header given, so that the
 // sanitizer sees any access beyond it.
 //
 // What is checked besides the sanitizers:
 //   - a bitmap read from a file has the size its header gives, and LoadBitmapA of the same bytes
-//     as a resource gives the same bitmap, pixel for pixel;
+//     as a resource gives the same bitmap, pixel for pixel, when the file's pixels sit where a
+//     packed DIB has them;
 //   - GetDIBits and SetDIBits move no more lines than asked for and than the bitmap has;
 //   - every input leaves the GDI object count as it found it.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -65,6 +67,14 @@ void Draw(HBITMAP bitmap, const BITMAP& info) {
   DeleteDC(source);
 }
 
+// Where a packed DIB's pixels start: behind its header, the masks of BI_BITFIELDS behind a
+// BITMAPINFOHEADER, and its colour table.
+uint64_t PackedPixelOffset(const BITMAPINFOHEADER& h) {
+  const uint64_t colors = h.biBitCount <= 8 && h.biClrUsed == 0 ? (1u << h.biBitCount) : h.biClrUsed;
+  const uint64_t masks = h.biCompression == 3 && h.biSize == sizeof h ? 12 : 0;
+  return h.biSize + masks + colors * 4;
+}
+
 // The bytes as a BMP file and as the same bitmap resource.
 void FuzzBmpFile(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> resource;  // resource data must outlive its registration
@@ -73,20 +83,27 @@ void FuzzBmpFile(const uint8_t* data, size_t size) {
   const HINSTANCE self = GetModuleHandleA(nullptr);
   VpAddResource(self, RT_BITMAP, MAKEINTRESOURCEA(kResourceId), resource.data(), static_cast<DWORD>(resource.size()));
   HBITMAP loaded = LoadBitmapA(self, MAKEINTRESOURCEA(kResourceId));
-  if (!direct != !loaded) fuzz::Fail(kTarget, "LoadBitmapA and the BMP reader disagree about a bitmap");
+  DWORD pixelOffset = 0;
+  BITMAPINFOHEADER header{};
+  if (size >= 14 + sizeof header) {
+    std::memcpy(&pixelOffset, resource.data() + 10, sizeof pixelOffset);
+    std::memcpy(&header, resource.data() + 14, sizeof header);
+  }
+  const bool packedLayout = size >= 14 + sizeof header && pixelOffset == 14 + PackedPixelOffset(header);
+  if (packedLayout && !direct != !loaded) fuzz::Fail(kTarget, "LoadBitmapA and the BMP reader disagree about a bitmap");
+  if (loaded && !direct) DeleteObject(loaded);
   if (!direct) return;
 
-  BITMAPINFOHEADER header{};
-  std::memcpy(&header, resource.data() + 14, sizeof header);  // the reader took it, so it is there
   BITMAP info{};
   if (GetObjectA(direct, sizeof info, &info) != sizeof info) fuzz::Fail(kTarget, "GetObjectA refused a bitmap");
   const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   if (info.bmWidth != header.biWidth || info.bmHeight != height)
     fuzz::Fail(kTarget, "a bitmap's size is not the one in its header");
-  if (Pixels(direct, info) != Pixels(loaded, info)) fuzz::Fail(kTarget, "LoadBitmapA read other pixels");
+  if (packedLayout && Pixels(direct, info) != Pixels(loaded, info))
+    fuzz::Fail(kTarget, "LoadBitmapA read other pixels");
   Draw(direct, info);
   DeleteObject(direct);
-  DeleteObject(loaded);
+  if (loaded) DeleteObject(loaded);
 }
 
 int ConsumeDimension(FuzzedDataProvider& in) {

@@ -5,7 +5,6 @@
 #include "controls/CxEdit.h"
 #include "controls/CxStatic.h"
 #include "host/login_session.h"
-#include "host/gbk_texts.h"
 
 namespace host {
 namespace {

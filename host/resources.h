@@ -17,7 +17,7 @@ inline constexpr int kKeyboardBitmapHeight = 16;
 
 }  // namespace host
 
-// Adds dialog templates 147 (unlock) and 160 (login) and bitmap 232 to hInstance's resource table,
-// on our platform; the Windows build links the same resources in from veilpane-host.rc. The data is
-// static, so it outlives the module.
+// Adds the resources of veilpane-host.rc (dialog templates 147, unlock, and 160, login, and bitmap
+// 232) to hInstance's resource table, on our platform, from the script's .res file that the build
+// compiles into the host; the Windows build links the same script in.
 bool RegisterHostResources(HINSTANCE hInstance);

@@ -5,7 +5,7 @@
 # leak, undefined behaviour or a hang; the input that did it is kept in build-fuzz/fuzz-artifacts/.
 #
 #   scripts/fuzz.sh [seconds]     seconds per target (default 30); the targets run one after the
-#                                 other, so the whole run takes about five times as long
+#                                 other, so the whole run takes about six times as long
 set -euo pipefail
 
 seconds="${1:-30}"
@@ -24,7 +24,7 @@ cmake --build build-fuzz
 # What system libraries keep for good is no leak of ours (fuzz/lsan.supp).
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-targets=(bus script text bitmap dialog)
+targets=(bus script text bitmap dialog res)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 artifacts="$root/build-fuzz/fuzz-artifacts"

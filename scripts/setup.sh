@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-i686 gcc-mingw-w64-i686 wine wine32:i386 fonts-wine x11-utils openbox
+  # windres and the headers it preprocesses with: the Linux build compiles the host's resource script too
+  binutils-mingw-w64-i686 mingw-w64-i686-dev
 )
 
 # The Windows build runs its 32-bit programs under Wine, whose 32-bit half comes from i386.

@@ -57,4 +57,8 @@ struct FileObject : KernelObject {
 // The Win32 error for the errno of a failed file call on path.
 DWORD FileErrorOf(int error, const char* path);
 
+// A bitmap from a packed DIB (BITMAPINFOHEADER, colour table or masks, pixels), as a bitmap
+// resource holds it: 1, 4, 8, 24 and 32 bits per pixel, uncompressed. NULL for anything else.
+HBITMAP BitmapFromPackedDib(const void* data, size_t size);
+
 }  // namespace vp

@@ -1,6 +1,6 @@
 // The host's resources that the plug-in borrows, the unlock dialog's template and the keyboard
-// button's bitmap, and the host's login dialog, as a module's resources: added at run time on our
-// platform, linked in from veilpane-host.rc on Windows.
+// button's bitmap, and the host's login dialog: veilpane-host.rc as windres compiles it, registered
+// from the .res file on our platform and linked into the executable on Windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,28 @@
 #include "host/resources.h"
 
 namespace {
+
+// The unlock dialog's GBK texts, as the plug-in shows them.
+// "屏幕锁定": screen locked (the caption).
+constexpr char kLockCaption[] = "\xC6\xC1\xC4\xBB\xCB\xF8\xB6\xA8";
+// "解锁": unlock (the OK button).
+constexpr char kUnlockButton[] = "\xBD\xE2\xCB\xF8";
+// "键盘": keyboard (the keyboard button, shown when it has no bitmap).
+constexpr char kKeyboardButton[] = "\xBC\xFC\xC5\xCC";
+// "宋体": the usual Chinese system face, of both dialogs.
+constexpr char kDialogFace[] = "\xCB\xCE\xCC\xE5";
+
+std::string TextOf(HWND window) {
+  char text[128] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+std::string FaceOf(HWND dialog) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfFaceName;
+}
 
 class HostResourcesTest : public ::testing::Test {
  protected:
@@ -26,11 +48,12 @@ TEST_F(HostResourcesTest, UnlockTemplateHoldsTheFourControls) {
     const char* cls;
     DWORD style;  // bits that must be set
     DWORD typeMask;
+    const char* text;
   } controls[] = {
-      {host::kUnlockPasswordId, "Edit", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0},
-      {host::kUnlockOkId, "Button", WS_TABSTOP | BS_PUSHBUTTON, 0x0F},
-      {host::kUnlockKeyboardId, "Button", BS_PUSHBUTTON, 0x0F},
-      {host::kUnlockPromptId, "Static", 0, 0},
+      {host::kUnlockPasswordId, "Edit", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0, ""},
+      {host::kUnlockOkId, "Button", WS_TABSTOP | BS_PUSHBUTTON, 0x0F, kUnlockButton},
+      {host::kUnlockKeyboardId, "Button", BS_PUSHBUTTON, 0x0F, kKeyboardButton},
+      {host::kUnlockPromptId, "Static", 0, 0, ""},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.id);
@@ -45,6 +68,7 @@ TEST_F(HostResourcesTest, UnlockTemplateHoldsTheFourControls) {
       EXPECT_EQ(style & c.typeMask, c.style & c.typeMask);
     }
     EXPECT_TRUE(style & WS_VISIBLE);
+    EXPECT_EQ(TextOf(control), c.text);
   }
   EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, FALSE), GetDlgItem(dialog, host::kUnlockPasswordId))
       << "the password box is the first tab stop";
@@ -60,7 +84,8 @@ TEST_F(HostResourcesTest, UnlockTemplateHoldsTheFourControls) {
   EXPECT_GE(keyboard.bottom - keyboard.top, host::kKeyboardBitmapHeight);
   const DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
-  EXPECT_GT(GetWindowTextLengthA(dialog), 0) << "a caption";
+  EXPECT_EQ(TextOf(dialog), kLockCaption);
+  EXPECT_EQ(FaceOf(dialog), kDialogFace);
   DestroyWindow(dialog);
 }
 
@@ -106,9 +131,8 @@ TEST_F(HostResourcesTest, LoginTemplateHoldsTheNameAndPasswordBoxes) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & c.style, c.style);
   }
   EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, FALSE), GetDlgItem(dialog, host::kLoginNameId));
-  char caption[64] = {};
-  GetWindowTextA(dialog, caption, sizeof caption);
-  EXPECT_STREQ(caption, host::kLoginCaption);
+  EXPECT_EQ(TextOf(dialog), host::kLoginCaption);
+  EXPECT_EQ(FaceOf(dialog), kDialogFace);
   EXPECT_TRUE(DestroyWindow(dialog));
 }
 

@@ -1,6 +1,7 @@
 // Bitmaps: compatible bitmaps, CreateBitmap, 32-bpp DIB sections, GetDIBits and SetDIBits, and
-// bitmaps from the bytes of BMP files.
+// bitmaps from the bytes of BMP files and from packed DIBs (bitmap resources).
 #include <cstring>
+#include <optional>
 
 #include "gdi/gdi_internal.h"
 #include "vpplatform.h"
@@ -24,10 +25,68 @@ HBITMAP NewBitmap(int w, int h, int bitsPixel) {
 int DibRow(int y, int height, LONG biHeight) { return biHeight < 0 ? y : height - 1 - y; }
 
 template <class T>
-bool Read(const BYTE* data, DWORD size, DWORD offset, T& out) {
+bool Read(const BYTE* data, size_t size, size_t offset, T& out) {
   if (offset > size || size - offset < sizeof(T)) return false;
   std::memcpy(&out, data + offset, sizeof(T));
   return true;
+}
+
+constexpr DWORD kFileHeaderBytes = 14;  // BITMAPFILEHEADER
+
+// A bitmap from a DIB in memory: a BITMAPINFOHEADER at data, its colour table behind it, and the
+// pixels at pixelOffset when given, else where a packed DIB has them.
+HBITMAP BitmapFromDib(const BYTE* data, size_t cbData, std::optional<size_t> packedPixelOffset) {
+  BITMAPINFOHEADER h{};
+  if (!Read(data, cbData, 0, h) || h.biSize < sizeof h || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == static_cast<LONG>(0x80000000u))
+    return nullptr;
+  const int bpp = h.biBitCount;
+  const bool bitfields = h.biCompression == 3 && bpp == 32;  // BI_BITFIELDS with the usual masks
+  if ((bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) || (h.biCompression != BI_RGB && !bitfields))
+    return nullptr;
+  const int width = h.biWidth;
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (!SizeOk(width, height)) return nullptr;
+  const size_t rowBytes = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+  const size_t paletteOffset = h.biSize;
+  const size_t colors = bpp <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << bpp)) : h.biClrUsed;
+  if (bpp <= 8 && colors > (1u << bpp)) return nullptr;
+  // A packed DIB's pixels follow its colour table, and the three masks that a BITMAPINFOHEADER
+  // with BI_BITFIELDS has behind it.
+  const size_t pixelOffset = packedPixelOffset
+                                 ? *packedPixelOffset
+                                 : paletteOffset + (bitfields && h.biSize == sizeof h ? 12 : 0) + colors * 4;
+  if (pixelOffset > cbData || (cbData - pixelOffset) / rowBytes < static_cast<size_t>(height)) return nullptr;
+
+  std::vector<uint32_t> palette;
+  if (bpp <= 8) {
+    for (size_t i = 0; i < colors; ++i) {
+      RGBQUAD q{};
+      if (!Read(data, cbData, paletteOffset + i * 4, q)) return nullptr;
+      palette.push_back((static_cast<uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
+    }
+  }
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  HBITMAP handle = NewBitmap(width, height, 32);
+  if (!handle) return nullptr;
+  auto* b = LookupAs<BitmapObject>(handle, Kind::Bitmap);
+  for (int y = 0; y < height; ++y) {
+    const BYTE* row = data + pixelOffset + static_cast<size_t>(DibRow(y, height, h.biHeight)) * rowBytes;
+    uint32_t* out = b->storage.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = 0;
+      if (bpp == 32 || bpp == 24) {
+        const BYTE* px = row + static_cast<size_t>(x) * (bpp / 8);
+        p = (static_cast<uint32_t>(px[2]) << 16) | (px[1] << 8) | px[0];
+      } else {
+        const size_t bit = static_cast<size_t>(x) * bpp;
+        const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+        p = index < palette.size() ? palette[index] : 0;
+      }
+      out[x] = p;
+    }
+  }
+  return handle;
 }
 
 }  // namespace
@@ -55,6 +114,14 @@ Surface BitmapObject::surface() {
 }
 
 }  // namespace vp::gdi
+
+namespace vp {
+
+HBITMAP BitmapFromPackedDib(const void* data, size_t size) {
+  return data ? gdi::BitmapFromDib(static_cast<const BYTE*>(data), size, std::nullopt) : nullptr;
+}
+
+}  // namespace vp
 
 using namespace vp::gdi;
 
@@ -189,53 +256,10 @@ HBITMAP WINAPI VpCreateBitmapFromBmp(const void* pData, DWORD cbData) {
   const auto* data = static_cast<const BYTE*>(pData);
   WORD magic = 0;
   DWORD pixelOffset = 0;
-  BITMAPINFOHEADER h{};
   if (!data || !Read(data, cbData, 0, magic) || magic != 0x4D42 || !Read(data, cbData, 10, pixelOffset) ||
-      !Read(data, cbData, 14, h) || h.biSize < sizeof h || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biHeight == static_cast<LONG>(0x80000000u))
+      pixelOffset < kFileHeaderBytes)
     return nullptr;
-  const int bpp = h.biBitCount;
-  const bool bitfields = h.biCompression == 3 && bpp == 32;  // BI_BITFIELDS with the usual masks
-  if ((bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) || (h.biCompression != BI_RGB && !bitfields))
-    return nullptr;
-  const int width = h.biWidth;
-  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (!SizeOk(width, height)) return nullptr;
-  const size_t rowBytes = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
-  if (pixelOffset > cbData || (cbData - pixelOffset) / rowBytes < static_cast<size_t>(height)) return nullptr;
-
-  std::vector<uint32_t> palette;
-  if (bpp <= 8) {
-    const DWORD colors = h.biClrUsed ? h.biClrUsed : (1u << bpp);
-    if (colors > (1u << bpp)) return nullptr;
-    const DWORD paletteOffset = 14 + h.biSize;
-    for (DWORD i = 0; i < colors; ++i) {
-      RGBQUAD q{};
-      if (!Read(data, cbData, paletteOffset + i * 4, q)) return nullptr;
-      palette.push_back((static_cast<uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
-    }
-  }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  HBITMAP handle = NewBitmap(width, height, 32);
-  if (!handle) return nullptr;
-  auto* b = LookupAs<BitmapObject>(handle, Kind::Bitmap);
-  for (int y = 0; y < height; ++y) {
-    const BYTE* row = data + pixelOffset + static_cast<size_t>(DibRow(y, height, h.biHeight)) * rowBytes;
-    uint32_t* out = b->storage.data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = 0;
-      if (bpp == 32 || bpp == 24) {
-        const BYTE* px = row + static_cast<size_t>(x) * (bpp / 8);
-        p = (static_cast<uint32_t>(px[2]) << 16) | (px[1] << 8) | px[0];
-      } else {
-        const size_t bit = static_cast<size_t>(x) * bpp;
-        const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-        p = index < palette.size() ? palette[index] : 0;
-      }
-      out[x] = p;
-    }
-  }
-  return handle;
+  return BitmapFromDib(data + kFileHeaderBytes, cbData - kFileHeaderBytes, pixelOffset - kFileHeaderBytes);
 }
 
 }  // extern "C"

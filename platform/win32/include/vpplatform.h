@@ -132,8 +132,19 @@ BOOL WINAPI VpGrabDisplayInput(BOOL bGrab);
 
 extern "C" {
 
-// Resources: a module's table of resources by type and numeric id (or name). The data is
-// borrowed and must outlive the module: BMP file bytes for RT_BITMAP, a binary dialog
-// template (DLGTEMPLATE or DLGTEMPLATEEX, see vpdialogtemplate.h) for RT_DIALOG. NULL adds to the executable's table.
+// Resources: a module's table of resources by type and numeric id (or name), which FindResourceA
+// and the calls over it (LoadResource, LoadBitmapA, LoadStringA, the dialog calls) read as a
+// Windows module's own. NULL adds to the executable's table; a resource added again replaces the
+// one before.
+//
+// VpAddResource adds one resource, whose data is borrowed and must outlive the module: a packed DIB
+// for RT_BITMAP (the bytes of a BMP file are taken as a resource compiler takes them, without their
+// BITMAPFILEHEADER), a binary dialog template (DLGTEMPLATE or DLGTEMPLATEEX, see
+// vpdialogtemplate.h) for RT_DIALOG, blocks of sixteen counted UTF-16 strings for RT_STRING.
 BOOL WINAPI VpAddResource(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, const void* pData, DWORD cbData);
+// VpAddResourcesFromRes adds every resource of a compiled resource file (the 32-bit .res format,
+// as `windres -O res` or `rc` write it) from its bytes, which are copied. Where the file holds one
+// resource in several languages, the first is the one found. FALSE, with ERROR_INVALID_DATA and
+// nothing added, for a file that is truncated or malformed anywhere.
+BOOL WINAPI VpAddResourcesFromRes(HMODULE hModule, const void* pData, DWORD cbData);
 }
