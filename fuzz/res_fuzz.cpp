@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "fuzz/fuzz_support.h"
 
@@ -60,8 +59,9 @@ void Probe(HMODULE module, const uint8_t* data, size_t size, bool accepted) {
   for (UINT id : kStringIds) {
     char text[8];
     const int n = LoadStringA(module, id, text, sizeof text);
-    if (n < 0 || n >= static_cast<int>(sizeof text) || std::strlen(text) != static_cast<size_t>(n))
-      fuzz::Fail(kTarget, "LoadStringA wrote past its buffer or miscounted");
+    // The count may include NULs that the string itself holds, but the terminator follows it.
+    if (n < 0 || n >= static_cast<int>(sizeof text) || text[n] != '\0')
+      fuzz::Fail(kTarget, "LoadStringA wrote past its buffer or did not end the string");
   }
 }
 
