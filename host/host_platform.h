@@ -30,9 +30,9 @@ std::string LoaderErrorText(DWORD code, const std::string& path);
 // host's bin/ on Linux, veilpane.dll beside veilpane-host.exe on Windows.
 std::string DefaultPluginPath();
 
-// Makes the host's resources (dialog templates 147 and 160, bitmap 232) available in its module:
-// added at run time on our platform, linked in from veilpane-host.rc on Windows. False when one
-// is missing.
+// Makes the host's resources (dialog templates 147 and 160, bitmap 232) of veilpane-host.rc
+// available in its module: registered from the script's compiled .res file on our platform, linked
+// in on Windows. False when one is missing.
 bool ProvideHostResources(HINSTANCE hInstance);
 
 // The host holds the operator's password from the login on: no core file may be written of it,

@@ -53,6 +53,7 @@ void StripBmpFileHeader(LPCSTR type, const void*& data, DWORD& size) {
 }
 
 }  // namespace
+
 namespace vp {
 
 void DropModuleResources(HMODULE module) {
