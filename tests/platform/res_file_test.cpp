@@ -31,11 +31,11 @@ class ResFile {
     PutId(type);
     PutId(name);
     Pad();
-    PutDword(0);         // DataVersion
-    PutWord(0x1030);     // MemoryFlags
-    PutWord(language);   // LanguageId
-    PutDword(0);         // Version
-    PutDword(0);         // Characteristics
+    PutDword(0);        // DataVersion
+    PutWord(0x1030);    // MemoryFlags
+    PutWord(language);  // LanguageId
+    PutDword(0);        // Version
+    PutDword(0);        // Characteristics
     const DWORD headerSize = static_cast<DWORD>(bytes.size() - start);
     std::memcpy(bytes.data() + start + 4, &headerSize, 4);
     bytes.insert(bytes.end(), data.begin(), data.end());
@@ -111,9 +111,9 @@ class ResFileTest : public ::testing::Test {
 
 TEST_F(ResFileTest, FindsResourcesByOrdinalAndByNameAsAWindowsModuleDoes) {
   ResFile res;
-  res.Add(10, 7, Bytes("abc"))               // RT_RCDATA, padded to the next record
+  res.Add(10, 7, Bytes("abc"))  // RT_RCDATA, padded to the next record
       .Add(u"MYTYPE", u"PROMPT", Bytes("named"))
-      .Add(10, u"AB", Bytes("odd"))          // an even-length name: the fixed fields need no padding
+      .Add(10, u"AB", Bytes("odd"))  // an even-length name: the fixed fields need no padding
       .Add(u"X", 300, Bytes("x"));
   ASSERT_TRUE(VpAddResourcesFromRes(module_, res.bytes.data(), res.Size()));
   const struct {
@@ -279,18 +279,20 @@ TEST_F(ResFileTest, BitmapsArePackedDibsForLoadBitmap) {
     std::vector<BYTE> dib;
   } cases[] = {
       // 3 x 2, 4 bits: rows of 2 bytes padded to 4, bottom row first.
-      {"4 bits, a 16-colour table", PackedDib(3, 2, 4, BI_RGB, {red, green, blue, white, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                   0, 0},
-                                              0, {0x23, 0x10, 0, 0, 0x01, 0x20, 0, 0})},
-      {"4 bits, biClrUsed 4", PackedDib(3, 2, 4, BI_RGB, {red, green, blue, white}, 4, {0x23, 0x10, 0, 0, 0x01, 0x20, 0, 0})},
+      {"4 bits, a 16-colour table",
+       PackedDib(3, 2, 4, BI_RGB, {red, green, blue, white, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0,
+                 {0x23, 0x10, 0, 0, 0x01, 0x20, 0, 0})},
+      {"4 bits, biClrUsed 4",
+       PackedDib(3, 2, 4, BI_RGB, {red, green, blue, white}, 4, {0x23, 0x10, 0, 0, 0x01, 0x20, 0, 0})},
       // 24 bits with an optional colour table of two entries ahead of the pixels.
-      {"24 bits, a colour table", PackedDib(3, 2, 24, BI_RGB, {0x123456, 0x654321}, 2,
-                                            {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0, 0, 0, 0,  // blue white green
-                                             0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0})},     // red green blue
+      {"24 bits, a colour table",
+       PackedDib(3, 2, 24, BI_RGB, {0x123456, 0x654321}, 2,
+                 {0xFF, 0, 0,    0xFF, 0xFF, 0xFF, 0,    0xFF, 0, 0, 0, 0,     // blue white green
+                  0,    0, 0xFF, 0,    0xFF, 0,    0xFF, 0,    0, 0, 0, 0})},  // red green blue
       // 32 bits, BI_BITFIELDS: the three masks behind the header.
       {"32 bits, masks", PackedDib(3, 2, 32, 3, {0xFF0000, 0x00FF00, 0x0000FF}, 0,
-                                   {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0, 0,  // blue white green
-                                    0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0})},     // red green blue
+                                   {0xFF, 0, 0,    0, 0xFF, 0xFF, 0xFF, 0, 0,    0xFF, 0, 0,     // blue white green
+                                    0,    0, 0xFF, 0, 0,    0xFF, 0,    0, 0xFF, 0,    0, 0})},  // red green blue
   };
   const std::vector<DWORD> expected = {red, green, blue, blue, white, green};
   WORD id = 1;
@@ -336,18 +338,12 @@ TEST_F(ResFileTest, StringTablesHoldSixteenCountedStringsABlock) {
     int buffer;
     const char* text;
   } cases[] = {
-      {1, 64, "one"},
-      {1, 3, "on"},
-      {1, 1, ""},
-      {3, 64, "\xC6\xC1\xC4\xBB"},
-      {3, 4, "\xC6\xC1"},  // never half a character
-      {3, 2, ""},
-      {17, 64, "seventeen"},
-      {0, 64, ""},   // empty
-      {2, 64, ""},   // empty
-      {40, 64, ""},  // no such block
-      {32, 64, "ok"},
-      {33, 64, ""},  // past the block's end
+      {1, 64, "one"},     {1, 3, "on"},          {1, 1, ""},  {3, 64, "\xC6\xC1\xC4\xBB"},
+      {3, 4, "\xC6\xC1"},                                      // never half a character
+      {3, 2, ""},         {17, 64, "seventeen"}, {0, 64, ""},  // empty
+      {2, 64, ""},                                             // empty
+      {40, 64, ""},                                            // no such block
+      {32, 64, "ok"},     {33, 64, ""},                        // past the block's end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
