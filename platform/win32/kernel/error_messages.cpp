@@ -19,6 +19,7 @@ constexpr Message kMessages[] = {
     {ERROR_ACCESS_DENIED, "Access is denied."},
     {ERROR_INVALID_HANDLE, "The handle is invalid."},
     {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory resources are available to process this command."},
+    {ERROR_INVALID_DATA, "The data is invalid."},
     {ERROR_OUTOFMEMORY, "Not enough memory resources are available to complete this operation."},
     {ERROR_WRITE_PROTECT, "The media is write protected."},
     {ERROR_WRITE_FAULT, "The system cannot write to the specified device."},
