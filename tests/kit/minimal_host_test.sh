@@ -56,7 +56,10 @@ check_run() {
   done
   ! grep -qF -- "$password" "$log" || fail "$name: the log shows the password"
   # Its libraries come from the prefix, not from the build tree.
-  ldd "$program" | grep -q "libveilpane-win32.so.0.1 => $prefix/" || fail "$name: libveilpane-win32 is not the installed one"
+  # (ldd's whole output first: grep -q would stop reading, and pipefail count the broken pipe.)
+  local libraries
+  libraries=$(ldd "$program")
+  grep -q "libveilpane-win32.so.0.1 => $prefix/" <<<"$libraries" || fail "$name: libveilpane-win32 is not the installed one"
   if "$program" --self-test </dev/null >"$work/$name.nopassword.log" 2>&1; then
     fail "$name: ran without a password"
   fi
