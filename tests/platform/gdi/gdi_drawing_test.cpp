@@ -318,6 +318,132 @@ TEST(GdiDrawingTest, FrameControlsInTheClassicLook) {
   EXPECT_FALSE(DrawFrameControl(canvas.dc(), &radio, 99, 0)) << "no such type";
 }
 
+int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+
+// Caption, scroll bar and menu frame controls: each draws inside its rectangle only. Caption and
+// scroll buttons are push buttons (lit at the top left, or sunken there when pushed) with a glyph
+// in the button text colour, greyed when inactive; a size grip is ridges of highlight and shadow; a
+// menu mark is ink on a background.
+TEST(GdiDrawingTest, GlyphFrameControlsDrawInTheirRectangle) {
+  enum Look { kButton, kGrip, kMark };
+  const struct {
+    UINT type, state;
+    Look look;
+  } cases[] = {
+      {DFC_CAPTION, DFCS_CAPTIONCLOSE, kButton}, {DFC_CAPTION, DFCS_CAPTIONMIN, kButton},
+      {DFC_CAPTION, DFCS_CAPTIONMAX, kButton},   {DFC_CAPTION, DFCS_CAPTIONRESTORE, kButton},
+      {DFC_CAPTION, DFCS_CAPTIONHELP, kButton},  {DFC_SCROLL, DFCS_SCROLLUP, kButton},
+      {DFC_SCROLL, DFCS_SCROLLDOWN, kButton},    {DFC_SCROLL, DFCS_SCROLLLEFT, kButton},
+      {DFC_SCROLL, DFCS_SCROLLRIGHT, kButton},   {DFC_SCROLL, DFCS_SCROLLCOMBOBOX, kButton},
+      {DFC_SCROLL, DFCS_SCROLLSIZEGRIP, kGrip},  {DFC_MENU, DFCS_MENUARROW, kMark},
+      {DFC_MENU, DFCS_MENUCHECK, kMark},         {DFC_MENU, DFCS_MENUBULLET, kMark},
+  };
+  const COLORREF outside = 0x00FF00, highlight = GetSysColor(COLOR_3DHILIGHT), shadow = GetSysColor(COLOR_3DSHADOW);
+  const RECT r{2, 3, 20, 19};
+  const RECT inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};  // within the button's edge
+  for (const auto& c : cases) {
+    for (const UINT extra : {0u, static_cast<UINT>(DFCS_PUSHED), static_cast<UINT>(DFCS_INACTIVE)}) {
+      if (c.look != kButton && extra) continue;
+      SCOPED_TRACE("type " + std::to_string(c.type) + " state " + std::to_string(c.state | extra));
+      Canvas canvas(24, 24, outside);
+      RECT rect = r;
+      ASSERT_TRUE(DrawFrameControl(canvas.dc(), &rect, c.type, c.state | extra));
+      const COLORREF background = canvas.At(inner.left, inner.top);
+      int ink = 0, dark = 0, highlights = 0, shadows = 0;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+          const COLORREF p = canvas.At(x, y);
+          if (!PtInRect(&r, POINT{x, y})) {
+            EXPECT_TRUE(canvas.Is(x, y, outside));
+            continue;
+          }
+          highlights += p == highlight;
+          shadows += p == shadow;
+          if (!PtInRect(&inner, POINT{x, y})) continue;
+          ink += p != background;
+          dark += Brightness(p) < Brightness(shadow);  // the text colour, or towards it where smoothed
+        }
+      if (c.look == kButton) {
+        const int topLeft = Brightness(canvas.At(r.left, r.top)),
+                  bottomRight = Brightness(canvas.At(r.right - 1, r.bottom - 1));
+        if (extra == DFCS_PUSHED)
+          EXPECT_LT(topLeft, bottomRight) << "sunken";
+        else
+          EXPECT_GT(topLeft, bottomRight) << "raised";
+        EXPECT_GT(ink, 3) << "a glyph";
+        if (extra == DFCS_INACTIVE)
+          EXPECT_EQ(dark, 0) << "greyed";
+        else
+          EXPECT_GT(dark, 3) << "in the button text colour, darker than the shadow";
+      } else if (c.look == kGrip) {
+        EXPECT_GT(highlights, 3);
+        EXPECT_GT(shadows, 3);
+      } else {
+        EXPECT_GT(ink, 3) << "a mark";
+      }
+    }
+  }
+}
+
+// The mirrored glyphs of right-to-left windows: the size grip of the lower-left corner, and the
+// submenu arrow that points left.
+TEST(GdiDrawingTest, MirroredGlyphsForRightToLeftWindows) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "DrawFrameControl fails for DFCS_SCROLLSIZEGRIPRIGHT (documented: the size grip in the lower-left corner, "
+      "for right-to-left windows) and DFCS_MENUARROWRIGHT (documented: the submenu arrow pointing left)");
+  const COLORREF highlight = GetSysColor(COLOR_3DHILIGHT), shadow = GetSysColor(COLOR_3DSHADOW);
+  Canvas canvas(16, 16, 0x00FF00);
+  RECT r{0, 0, 16, 16};
+  ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIPRIGHT));
+  int left = 0, right = 0;  // ridge pixels in the bottom half, by side
+  for (int y = 8; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const COLORREF p = canvas.At(x, y);
+      if (p == highlight || p == shadow) ++(x < 8 ? left : right);
+    }
+  EXPECT_GT(left, right) << "the ridges in the lower-left corner";
+
+  // An arrow's tallest column of ink is its base: the rightmost column for a left-pointing arrow.
+  for (const UINT arrow : {DFCS_MENUARROW, DFCS_MENUARROWRIGHT}) {
+    SCOPED_TRACE(arrow);
+    ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_MENU, arrow));
+    const COLORREF background = canvas.At(0, 0);
+    int first = -1, last = -1, tallest = -1, tallestHeight = 0;
+    for (int x = 0; x < 16; ++x) {
+      int height = 0;
+      for (int y = 0; y < 16; ++y) height += canvas.At(x, y) != background;
+      if (!height) continue;
+      if (first < 0) first = x;
+      last = x;
+      if (height > tallestHeight) tallest = x, tallestHeight = height;
+    }
+    ASSERT_GE(first, 0) << "an arrow";
+    EXPECT_LT(first, last);
+    EXPECT_EQ(tallest, arrow == DFCS_MENUARROW ? first : last);
+  }
+}
+
+TEST(GdiDrawingTest, PopupMenuMarks) {
+  SKIP_KNOWN_WINE_DIFFERENCE("DrawFrameControl fails for DFC_POPUPMENU, documented as a popup menu item");
+  for (const UINT mark : {DFCS_MENUARROW, DFCS_MENUCHECK, DFCS_MENUBULLET, DFCS_MENUARROWRIGHT}) {
+    SCOPED_TRACE(mark);
+    Canvas canvas(16, 16, 0x00FF00);
+    RECT r{2, 2, 14, 14};
+    ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_POPUPMENU, mark));
+    const COLORREF background = canvas.At(2, 2);
+    int ink = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const POINT p{x, y};
+        if (!PtInRect(&r, p))
+          EXPECT_TRUE(canvas.Is(x, y, 0x00FF00));
+        else
+          ink += canvas.At(x, y) != background;
+      }
+    EXPECT_GT(ink, 3);
+  }
+}
+
 // Regions made of random rectangles, combined every way: each result holds exactly the points the
 // operation gives, it is one rectangle exactly when those points are, and results that hold the
 // same points are equal however they were built.
