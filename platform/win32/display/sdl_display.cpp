@@ -244,9 +244,6 @@ class SdlBackend : public Backend {
       : window_(window), presenter_(std::move(presenter)), wakeEvent_(wakeEvent), uiThread_(GetCurrentThreadId()) {}
 
   ~SdlBackend() override {
-    // SDL may still wake its wait through the window it is taking down; what the X server says of
-    // a window already gone is no failure of the program (Xlib's default would end it with 1).
-    if (XDisplay()) XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     presenter_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -455,6 +452,30 @@ int OnXConnectionLost(Display* display) {
   _exit(1);
 }
 
+// SDL wakes its event wait with an event that it sends to its window through a second connection
+// of its own. When the window goes meanwhile (closed while another thread posts, or taken down at
+// exit), the server may handle that request after the window's destruction and answer BadWindow,
+// which Xlib's default handler ends the program for, even inside SDL's own clean-up at exit. Such
+// an answer about a window already gone is no failure; every other error goes to the handler
+// that was in place before.
+constexpr unsigned char kXSendEvent = 25;  // the request's major opcode in the X protocol
+XErrorHandler g_previousXErrorHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == kXSendEvent) return 0;
+  return g_previousXErrorHandler ? g_previousXErrorHandler(display, error) : 0;
+}
+
+// Installed before SDL opens its connections: SDL puts back the handler it found there when it
+// closes them, so this one stays to the very end.
+void InstallXErrorHandler() {
+  static const bool installed = [] {
+    g_previousXErrorHandler = XSetErrorHandler(&OnXError);
+    return true;
+  }();
+  (void)installed;
+}
+
 // The window, hidden: as large as the screen, or over the whole desktop, whose size the screen
 // takes.
 SDL_Window* OpenWindow(const std::string& title, bool fullScreen) {
@@ -480,7 +501,9 @@ extern "C" BOOL WINAPI VpUseSdlDisplayEx(LPCSTR lpszTitle, DWORD dwFlags) {
   // A click that gives the window the focus reaches the window too, as on Windows; SDL would
   // drop it when it comes within a few milliseconds of the focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (!ChooseDriver() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FALSE;
+  if (!ChooseDriver()) return FALSE;
+  InstallXErrorHandler();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FALSE;
   if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return FALSE;

@@ -7,10 +7,15 @@
 //   query-end-session   WM_QUERYENDSESSION at the frame window
 //   end-session N       WM_ENDSESSION at the frame window, N 1 when the session ends, else 0
 //   quit                the message loop ended (the window was closed)
-// Usage: sdl_probe TITLE [REFUSALS]: the frame refuses the first REFUSALS (default 0) requests to
-// end the session. Exit code 3 when no display is available.
+// Usage: sdl_probe TITLE [REFUSALS [late-x-error]]: the frame refuses the first REFUSALS (default
+// 0) requests to end the session; with late-x-error, an X request about a window already gone
+// gets its BadWindow answer at exit, after the SDL display has closed, as SDL's own wake-up of its
+// window can. Exit code 3 when no display is available.
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 
 #include <windows.h>
 #include <vpplatform.h>
@@ -103,14 +108,32 @@ HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, const RECT& r,
                          wc.hInstance, nullptr);
 }
 
+// An event sent to a window that its own connection has just destroyed: the server answers
+// BadWindow, which this connection reads as it closes.
+void SendToAGoneWindow() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = gone;
+  e.xclient.format = 8;
+  XSendEvent(d, gone, False, NoEventMask, &e);
+  XCloseDisplay(d);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: sdl_probe TITLE [REFUSALS]\n");
+  const bool lateError = argc == 4 && std::strcmp(argv[3], "late-x-error") == 0;
+  if (argc < 2 || argc > 4 || (argc == 4 && !lateError)) {
+    std::fprintf(stderr, "usage: sdl_probe TITLE [REFUSALS [late-x-error]]\n");
     return 2;
   }
-  if (argc == 3) g_refusals = std::atoi(argv[2]);
+  if (argc >= 3) g_refusals = std::atoi(argv[2]);
+  // Registered before the display opens, so it runs at exit after the display has closed.
+  if (lateError) std::atexit(SendToAGoneWindow);
   VpSetScreenSize(probe::kWidth, probe::kHeight);
   // The screen's own cursor follows the real pointer wherever the desktop puts it; the picture is
   // compared without it.

@@ -232,21 +232,29 @@ TEST_F(SdlWindowTest, KeysArriveWithTheirVirtualKeyCodes) {
 }
 
 // Closing the window ends the session: the frame is asked, and a refusal keeps the program running
-// until a later close that it lets end the session.
+// until a later close that it lets end the session. The program ends with 0 even when the X server
+// answers late that a window is gone (SDL's wake-up of the window it takes down can race it).
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheSessionUnlessAWindowRefuses) {
+  const std::vector<std::string> plainClose{"ready", "query-end-session", "end-session 1", "quit"};
   const struct {
     int refusals;
+    bool lateXError;
     std::vector<std::string> report;
   } cases[] = {
-      {0, {"ready", "query-end-session", "end-session 1", "quit"}},
+      {0, false, plainClose},
       {2,
+       false,
        {"ready", "query-end-session", "end-session 0", "query-end-session", "end-session 0", "query-end-session",
         "end-session 1", "quit"}},
+      {0, true, plainClose},
   };
   for (const auto& c : cases) {
-    const std::string title = "veilpane-probe-" + std::to_string(getpid()) + "-close-" + std::to_string(c.refusals);
+    const std::string name = std::to_string(c.refusals) + (c.lateXError ? "-late-x-error" : "");
+    const std::string title = "veilpane-probe-" + std::to_string(getpid()) + "-close-" + name;
     const std::string report = TempPath("probe_close.txt");
-    Process probe = Start({SDL_PROBE_PATH, title, std::to_string(c.refusals)}, report);
+    std::vector<std::string> argv{SDL_PROBE_PATH, title, std::to_string(c.refusals)};
+    if (c.lateXError) argv.push_back("late-x-error");
+    Process probe = Start(argv, report);
     const unsigned long window = x_->FindWindow(title);
     ASSERT_NE(window, 0u) << ReadFile(report);
     for (int refused = 1; refused <= c.refusals; ++refused) {
@@ -257,8 +265,8 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheSessionUnlessAWindowRefuses) {
     ASSERT_TRUE(x_->RequestClose(window));
     int code = -1;
     ASSERT_TRUE(probe.WaitForExit(code)) << "still running after the close request; " << ReadFile(report);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(Lines(report), c.report) << c.refusals << " refusals";
+    EXPECT_EQ(code, 0) << name;
+    EXPECT_EQ(Lines(report), c.report) << name;
   }
 }
 
