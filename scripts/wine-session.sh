@@ -6,6 +6,7 @@
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: wine-session.sh COMMAND [ARGS...]" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
 session=$(mktemp -d "${TMPDIR:-/tmp}/veilpane-wine.XXXXXX")
 xvfb_pid=
 cleanup() {
@@ -43,6 +44,27 @@ wineserver -w
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 
+# The session's own Wine processes (the server, Wine's services, the desktop) start here, with
+# nowhere to write, and last to its end. Started by a test program, they would hold its standard
+# output and error open while they last, and ctest waits for both to close: the program would be
+# charged with the time of the tests that run beside it, or stay until its timeout. A command
+# prompt waiting on a pipe that the session holds open keeps the server and the desktop in use;
+# once it answers, Wine has started.
+mkfifo "$session/hold"
+exec 7<>"$session/hold"
+"$here/wine-exec.sh" cmd <"$session/hold" >/dev/null 2>&1 7>&- &
+prompt=$!
+echo "echo ready>\"Z:$session/ready\"" >&7
+for _ in $(seq 600); do
+  [ -e "$session/ready" ] && break
+  kill -0 "$prompt" 2>/dev/null || break
+  sleep 0.1
+done
+[ -e "$session/ready" ] || { echo "wine-session: Wine did not start" >&2; exit 1; }
+"$here/wine-exec.sh" wineboot </dev/null >/dev/null 2>&1 7>&-
+# Asked for the desktop window, Wine starts its desktop process and waits until it is up.
+"$here/wine-exec.sh" rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 7>&-
+
 status=0
-"$@" || status=$?
+"$@" 7>&- || status=$?
 exit $status
