@@ -33,6 +33,10 @@ using traced_calls::CountOf;
 using traced_calls::TracedCalls;
 
 constexpr char kPassword[] = "Lantern-Ox-88";
+// The host's idle timeout. The story waits it out for the first lock; after the unlock the console
+// locks again once left alone that long, and a locked host refuses to close, so the steps from the
+// unlock to the close must fit into it on a loaded machine.
+constexpr char kIdleTimeoutMs[] = "6000";
 // The X screen, which the host's full-screen window covers and whose size its screen takes.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
@@ -122,7 +126,7 @@ TEST_F(LockedWindowTest, LockedHostKeepsTheDesktopAndRefusesToClose) {
   // The window manager comes after it: a window mapped while openbox starts up may stay unmapped.
   ASSERT_TRUE(x_.StartWindowManager()) << "openbox did not come up";
 
-  Host host(x_, {"--fullscreen", "--timeout-ms", "1500"});
+  Host host(x_, {"--fullscreen", "--timeout-ms", kIdleTimeoutMs});
   const unsigned long window = x_.FindWindow("veilpane-host");
   ASSERT_NE(window, 0u) << "the host's window never appeared: " << ReadFile(host.errors);
   // The window manager makes the window full screen once it is mapped.

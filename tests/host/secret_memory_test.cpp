@@ -36,6 +36,10 @@ constexpr auto kUtf8 = Masked("Lantern-\xE7\x90\xA5\xE7\x8F\x80-93");
 constexpr auto kUtf16 = Masked(u"Lantern-\u7425\u73C0-93");
 constexpr auto kUtf32 = Masked(U"Lantern-\u7425\u73C0-93");
 constexpr unsigned long kKeysyms[] = {0x1000000 + 0x7425, 0x1000000 + 0x73C0};
+// The host's idle timeout. The test waits it out for the lock; after the unlock the console locks
+// again once left alone that long, and a locked host refuses to close, so the memory scan and the
+// close after the unlock must fit into it on a loaded machine.
+constexpr char kIdleTimeoutMs[] = "6000";
 
 std::string Clear(const std::array<unsigned char, kUtf8.size()>& masked) {
   std::string text(masked.size(), '\0');
@@ -118,7 +122,7 @@ TEST_F(SecretMemoryTest, OnlyTheLoginRecordHoldsThePasswordAfterTheUnlockAndNoth
   io.out = trace_;
   io.err = errors_;
   testing_support::Process host(
-      {VEILPANE_HOST_PATH, "--display", "sdl", "--timeout-ms", "2000", "--trace", "--password-stdin"}, io);
+      {VEILPANE_HOST_PATH, "--display", "sdl", "--timeout-ms", kIdleTimeoutMs, "--trace", "--password-stdin"}, io);
   const unsigned long window = x_.FindWindow("veilpane-host");
   ASSERT_NE(window, 0u) << "the host's window never appeared: " << ReadFile(errors_);
   unlink(input_.c_str());

@@ -29,6 +29,11 @@ constexpr char kOperator[] = "warden";
 constexpr char kPassword[] = "Quill7-Harbor";
 constexpr char kWrongPassword[] = "Quill7-harbor";  // differs only in the case of one letter
 
+// The host's idle timeout. The story waits it out for the first lock; after the unlock the console
+// locks again once left alone that long, and a locked host refuses to close, so the steps from the
+// unlock to the close must fit into it on a loaded machine.
+constexpr char kIdleTimeoutMs[] = "6000";
+
 // The host's screen and what is seen on it.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
@@ -154,7 +159,7 @@ TEST_F(StoryWindowTest, OperatorLogsInIsLockedOutAndUnlocksWithThePassword) {
   io.display = x_.display();
   io.out = trace_;
   io.err = errors_;
-  Process host({VEILPANE_HOST_PATH, "--display", "sdl", "--timeout-ms", "2000", "--trace"}, io);
+  Process host({VEILPANE_HOST_PATH, "--display", "sdl", "--timeout-ms", kIdleTimeoutMs, "--trace"}, io);
   const unsigned long window = x_.FindWindow("veilpane-host");
   ASSERT_NE(window, 0u) << "the host's window never appeared: " << ReadFile(errors_);
   window_ = x_.GeometryOf(window);

@@ -30,6 +30,11 @@ constexpr char kOperator[] = "warden";
 constexpr char kPassword[] = "Quill7-Harbor";
 constexpr char kWrongPassword[] = "Quill7-harbor";  // differs only in the case of one letter
 
+// The host's idle timeout. The story waits it out for the first lock; after the unlock the console
+// locks again once left alone that long, and a locked host refuses to close, so the steps from the
+// unlock to the close must fit into it on a loaded machine.
+constexpr char kIdleTimeoutMs[] = "8000";
+
 // Window titles as X shows them (UTF-8): the login dialog, the unlock dialog "屏幕锁定" and the
 // message box "提示".
 constexpr char kLoginTitle[] = "veilpane-host: log in";
@@ -93,12 +98,17 @@ class StoryWineTest : public ::testing::Test {
     ASSERT_TRUE(XvfbSession::Available()) << "Xvfb or xdotool is not installed (scripts/setup.sh)";
     ASSERT_TRUE(x_.Start(std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", TempPath("fb")))
         << "Xvfb did not start";
-    // A fresh prefix with Wine's own fonts; wineboot returns once the prefix is made.
+    // A fresh prefix with Wine's own fonts; wineboot returns once the prefix is made. No window
+    // manager runs on the display: Wine shows and hides its windows itself instead of waiting for
+    // one (two seconds each time a window is hidden).
     std::string out;
-    ASSERT_TRUE(Capture(
-        WineEnvironment() + " wineboot -i >/dev/null 2>&1 && " + WineEnvironment() + " wineserver -w && mkdir -p '" +
-            prefix_ + "/drive_c/windows/Fonts' && cp /usr/share/wine/fonts/* '" + prefix_ + "/drive_c/windows/Fonts/'",
-        out))
+    ASSERT_TRUE(Capture(WineEnvironment() + " wineboot -i >/dev/null 2>&1 && " + WineEnvironment() +
+                            " wineserver -w && mkdir -p '" + prefix_ +
+                            "/drive_c/windows/Fonts' && cp /usr/share/wine/fonts/* '" + prefix_ +
+                            "/drive_c/windows/Fonts/' && " + WineEnvironment() +
+                            " wine reg add 'HKCU\\Software\\Wine\\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 && " +
+                            WineEnvironment() + " wineserver -w",
+                        out))
         << "cannot make the Wine prefix " << prefix_;
   }
 
@@ -125,7 +135,7 @@ class StoryWineTest : public ::testing::Test {
     io.err = errors_;
     return Process({"env", "WINEPREFIX=" + prefix_, "WINEARCH=win32", "WINEDEBUG=-all",
                     "WINEDLLOVERRIDES=mscoree,mshtml=", "LC_ALL=zh_CN.GBK", "wine", VEILPANE_WINDOWS_HOST,
-                    "--timeout-ms", "3000", "--trace"},
+                    "--timeout-ms", kIdleTimeoutMs, "--trace"},
                    io);
   }
 
