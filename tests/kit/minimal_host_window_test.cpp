@@ -27,6 +27,10 @@ using testing_support::XvfbSession;
 
 constexpr char kPassword[] = "Lantern-42";
 constexpr char kWrongPassword[] = "Lantern-24";
+// The host's idle timeout. The test waits it out for the lock; after the unlock the console locks
+// again once left alone that long, and a locked host refuses to close, so the steps from the
+// unlock to the close must fit into it on a loaded machine.
+constexpr char kIdleTimeoutMs[] = "6000";
 
 constexpr int kScreenWidth = 1024;  // the platform's screen, shown 1:1 in the window
 constexpr int kScreenHeight = 768;
@@ -110,7 +114,7 @@ TEST_F(MinimalHostWindowTest, LocksWhenIdleRefusesAWrongPasswordAndUnlocksWithTh
   io.in = input_;
   io.out = log_;
   io.err = errors_;
-  Process host({program_, "--timeout-ms", "1500"}, io);
+  Process host({program_, "--timeout-ms", kIdleTimeoutMs}, io);
   const unsigned long window = x_.FindWindow("minimal-host");
   ASSERT_NE(window, 0u) << "the host's window never appeared: " << ReadFile(errors_);
   window_ = x_.GeometryOf(window);
