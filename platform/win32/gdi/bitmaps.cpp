@@ -246,7 +246,7 @@ int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, const void* lpBi
     if (s.monochrome) {
       for (int x = 0; x < b->width; ++x) row[x] = Quantize(s, src[x]);
     } else {
-      CombinePixels(row, src, b->width, [](uint64_t, uint64_t p) { return p & 0x00FFFFFF00FFFFFFull; });
+      CombinePixels(row, src, b->width, [](auto, auto p) { return p & 0x00FFFFFF00FFFFFFull; });
     }
   }
   return static_cast<int>(copied);

@@ -35,26 +35,27 @@ uint32_t Rop3(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
   return r & 0xFFFFFFu;
 }
 
+constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;  // the colour bits of two pixels
+
 void ApplyRow(BYTE code, uint32_t* d, const uint32_t* s, uint32_t p, int n) {
-  constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;  // the colour bits of two pixels
   switch (code) {
     case 0xCC:
       std::memmove(d, s, static_cast<size_t>(n) * 4);
       return;  // SRCCOPY
     case 0x88:
-      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a & b; });
+      CombinePixels(d, s, n, [](auto a, auto b) { return a & b; });
       return;  // SRCAND
     case 0xEE:
-      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a | b; });
+      CombinePixels(d, s, n, [](auto a, auto b) { return a | b; });
       return;  // SRCPAINT
     case 0x66:
-      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return a ^ b; });
+      CombinePixels(d, s, n, [](auto a, auto b) { return a ^ b; });
       return;  // SRCINVERT
     case 0x44:
-      CombinePixels(d, s, n, [](uint64_t a, uint64_t b) { return b & ~a & kColour; });
+      CombinePixels(d, s, n, [](auto a, auto b) { return b & ~a & kColour; });
       return;  // SRCERASE
     case 0x33:
-      CombinePixels(d, s, n, [](uint64_t, uint64_t b) { return ~b & kColour; });
+      CombinePixels(d, s, n, [](auto, auto b) { return ~b & kColour; });
       return;  // NOTSRCCOPY
     case 0xF0:
       FillPixels(d, n, p);

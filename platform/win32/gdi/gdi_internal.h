@@ -36,12 +36,14 @@ struct Surface {
 };
 
 // Row loops over pixels, two pixels to a 64-bit word: the compiler keeps a plain loop to one
-// pixel a step. CombinePixels sets d[i] = op(d[i], s[i]) for a bitwise op on such words; d and s
-// do not overlap.
+// pixel a step. CombinePixels sets d[i] = op(d[i], s[i]) for a bitwise op, written once for both
+// widths it is called with: four pixels in a 16-byte vector (the compiler's vector extension, SSE2
+// on x86) and one pixel in a 64-bit word for the tail. d and s do not overlap.
 inline void FillPixels(uint32_t* d, ptrdiff_t n, uint32_t value) {
 #if defined(__x86_64__)
-  // A long span goes to the processor's string store, which memset uses for large blocks too.
-  if (n >= 4096) {
+  // A span of a kilobyte or more goes to the processor's string store, which memset uses for large
+  // blocks too: past its start-up it stores a cache line at a time, four 16-byte stores' worth.
+  if (n >= 256) {
     __asm__ volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(value) : "memory");
     return;
   }
@@ -54,21 +56,23 @@ inline void FillPixels(uint32_t* d, ptrdiff_t n, uint32_t value) {
   for (; i < n; ++i) d[i] = value;
 }
 
+using FourPixels = uint64_t __attribute__((vector_size(16)));
+
 template <class Op>
 inline void CombinePixels(uint32_t* d, const uint32_t* s, ptrdiff_t n, Op op) {
   ptrdiff_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint64_t d0, d1, s0, s1;
-    std::memcpy(&d0, d + i, 8);
-    std::memcpy(&d1, d + i + 2, 8);
-    std::memcpy(&s0, s + i, 8);
-    std::memcpy(&s1, s + i + 2, 8);
+  for (; i + 8 <= n; i += 8) {
+    FourPixels d0, d1, s0, s1;
+    std::memcpy(&d0, d + i, 16);
+    std::memcpy(&d1, d + i + 4, 16);
+    std::memcpy(&s0, s + i, 16);
+    std::memcpy(&s1, s + i + 4, 16);
     d0 = op(d0, s0);
     d1 = op(d1, s1);
-    std::memcpy(d + i, &d0, 8);
-    std::memcpy(d + i + 2, &d1, 8);
+    std::memcpy(d + i, &d0, 16);
+    std::memcpy(d + i + 4, &d1, 16);
   }
-  for (; i < n; ++i) d[i] = static_cast<uint32_t>(op(d[i], s[i]));
+  for (; i < n; ++i) d[i] = static_cast<uint32_t>(op(uint64_t{d[i]}, uint64_t{s[i]}));
 }
 
 // The nearest colour that a surface can hold.

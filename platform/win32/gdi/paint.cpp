@@ -62,10 +62,7 @@ void DrawLine(DcObject& dc, POINT from, POINT to, uint32_t pixel) {
 }
 
 void FillRegion(DcObject& dc, const Region& logical, uint32_t pixel) {
-  Region device = logical;
-  const POINT o = ToDevice(dc, 0, 0);
-  device.Offset(o.x, o.y);
-  for (const RECT& r : device.Rects()) FillDeviceRect(dc, r, pixel);
+  for (const RECT& r : logical.Rects()) FillDeviceRect(dc, DeviceRect(dc, r.left, r.top, r.right, r.bottom), pixel);
 }
 
 }  // namespace

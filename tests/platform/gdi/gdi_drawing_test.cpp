@@ -43,6 +43,23 @@ TEST(GdiDrawingTest, FillRectCoversLeftTopAndExcludesRightBottom) {
   EXPECT_TRUE(canvas.Is(5, 5, GetSysColor(COLOR_BTNFACE)));
 }
 
+// Spans short and long, inside rows and over whole rows, end exactly where the rectangle does.
+TEST(GdiDrawingTest, FillRectCoversSpansOfEveryLength) {
+  constexpr int kWidth = 300, kHeight = 4;
+  Canvas canvas(kWidth, kHeight);
+  for (const RECT& r : {RECT{1, 1, 2, 3}, RECT{3, 0, 12, 4}, RECT{1, 1, 256, 2}, RECT{0, 1, 257, 3}, RECT{5, 2, 299, 3},
+                        RECT{0, 1, kWidth, 3}, RECT{0, 0, kWidth, kHeight}}) {
+    canvas.Fill(0xFFFFFF);
+    FillBox(canvas.dc(), r.left, r.top, r.right, r.bottom, 0x123456);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        ASSERT_TRUE(canvas.Is(x, y, inside ? 0x123456 : 0xFFFFFF))
+            << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+      }
+  }
+}
+
 TEST(GdiDrawingTest, FrameRectRectangleAndLines) {
   Canvas canvas(8, 8);
   HDC dc = canvas.dc();
@@ -117,6 +134,51 @@ TEST(GdiDrawingTest, RasterOperationsFollowTheirTruthTables) {
   EXPECT_TRUE(canvas.Is(0, 0, P ^ D));
   EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 1, 1, SRCCOPY)) << "PatBlt takes no source";
   SelectObject(canvas.dc(), old);
+}
+
+// The source operations over whole rows of every length, at every offset of a row's start, so
+// that the pixels combined several at a time and those of the row's end both meet each operation.
+TEST(GdiDrawingTest, SourceOperationsCombineEveryPixelOfLongRows) {
+  constexpr int kWidth = 40, kHeight = 2;
+  const struct {
+    DWORD rop;
+    COLORREF (*combine)(COLORREF s, COLORREF d);
+  } operations[] = {
+      {SRCCOPY, [](COLORREF s, COLORREF) { return s; }},
+      {SRCAND, [](COLORREF s, COLORREF d) { return s & d; }},
+      {SRCPAINT, [](COLORREF s, COLORREF d) { return s | d; }},
+      {SRCINVERT, [](COLORREF s, COLORREF d) { return s ^ d; }},
+      {SRCERASE, [](COLORREF s, COLORREF d) { return s & ~d & 0xFFFFFF; }},
+      {NOTSRCCOPY, [](COLORREF s, COLORREF) { return ~s & 0xFFFFFF; }},
+  };
+  std::mt19937 random(7);
+  auto paint = [&](Canvas& canvas, std::vector<COLORREF>& pixels) {
+    pixels.clear();
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        pixels.push_back(random() & 0xFFFFFF);
+        SetPixel(canvas.dc(), x, y, pixels.back());
+      }
+  };
+  Canvas source(kWidth, kHeight);
+  std::vector<COLORREF> from, to;
+  for (const auto& operation : operations)
+    for (const int length : {1, 3, 4, 7, 8, 9, 16, 17, 31})
+      for (const int start : {0, 1, 2, 3, 5}) {
+        Canvas canvas(kWidth, kHeight);
+        paint(source, from);
+        paint(canvas, to);
+        const int sourceStart = (start * 3) % (kWidth - length - 5);
+        ASSERT_TRUE(BitBlt(canvas.dc(), start, 0, length, kHeight, source.dc(), sourceStart, 0, operation.rop));
+        for (int y = 0; y < kHeight; ++y)
+          for (int x = 0; x < kWidth; ++x) {
+            const COLORREF d = to[y * kWidth + x];
+            const bool inside = x >= start && x < start + length;
+            const COLORREF expected = inside ? operation.combine(from[y * kWidth + x - start + sourceStart], d) : d;
+            ASSERT_TRUE(canvas.Is(x, y, expected))
+                << std::hex << operation.rop << std::dec << ", " << length << " pixels from column " << start;
+          }
+      }
 }
 
 TEST(GdiDrawingTest, BitBltClipsAtEveryEdgeOfTheDestinationAndTheSource) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "canvas.h"
 #include "support/test_platform.h"
@@ -268,6 +269,36 @@ TEST(GdiObjectsTest, SetDIBitsStoresWhatTheBitmapCanHold) {
     uint32_t out[6] = {};
     EXPECT_EQ(GetDIBits(dc, bitmap, 0, 2, out, &info, DIB_RGB_COLORS), 2);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i] & 0xFFFFFF, c.expected[i]) << c.bits << " bpp, pixel " << i;
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+}
+
+// Rows of many lengths, so that pixels stored several at a time and those of the row's end both
+// keep their colour and lose the unused fourth byte.
+TEST(GdiObjectsTest, SetDIBitsStoresEveryPixelOfLongRows) {
+  for (const int width : {1, 4, 7, 8, 9, 17, 33}) {
+    std::vector<uint32_t> in(static_cast<size_t>(width) * 2);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint32_t>(0x9E3779B9u * (i + 1));
+    HBITMAP bitmap = CreateBitmap(width, 2, 1, 32, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SetDIBits(dc, bitmap, 0, 2, in.data(), &info, DIB_RGB_COLORS), 2);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[static_cast<size_t>(y) * width + x];
+        EXPECT_EQ(GetPixel(dc, x, y), RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF))
+            << width << " wide, (" << x << ", " << y << ")";
+      }
+    SelectObject(dc, previous);
     DeleteDC(dc);
     DeleteObject(bitmap);
   }
