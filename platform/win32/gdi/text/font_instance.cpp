@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -43,12 +44,15 @@ bool Open(const FaceFile& file, bool bold, bool italic, FT_F26Dot6 emWidth, FT_F
   return FT_Set_Char_Size(out.face, emWidth, emSize, 72, 72) == 0;  // 72 dpi: points are pixels
 }
 
-// A LOGFONT with the bytes after its face name's end cleared, as a key of the realisations.
-std::string KeyOf(const LOGFONTA& lf) {
+// A LOGFONT's bytes with those after its face name's end cleared, as a key of the realisations.
+using FontKey = std::array<char, sizeof(LOGFONTA)>;
+FontKey KeyOf(const LOGFONTA& lf) {
   LOGFONTA copy = lf;
   const size_t n = strnlen(copy.lfFaceName, LF_FACESIZE);
   std::memset(copy.lfFaceName + n, 0, LF_FACESIZE - n);
-  return std::string(reinterpret_cast<const char*>(&copy), sizeof copy);
+  FontKey key;
+  std::memcpy(key.data(), &copy, sizeof copy);
+  return key;
 }
 
 void SetMetrics(FontInstance& f, double emPixels, LONG cellHeight) {
@@ -170,11 +174,11 @@ const text::Glyph& FontInstance::GlyphFor(char32_t code) {
 
 FontInstance* Realize(FontObject& font) {
   if (font.instance) return font.instance.get();
-  static std::map<std::string, std::weak_ptr<FontInstance>> realised;
+  static std::map<text::FontKey, std::weak_ptr<FontInstance>> realised;
   // The last few realisations outlive their fonts: a font is often made for one paint and deleted.
   static std::vector<std::shared_ptr<FontInstance>> recent;
   constexpr size_t kRecent = 16;
-  const std::string key = text::KeyOf(font.logfont);
+  const text::FontKey key = text::KeyOf(font.logfont);
   if (auto it = realised.find(key); it != realised.end()) font.instance = it->second.lock();
   if (!font.instance) {
     std::erase_if(realised, [](const auto& entry) { return entry.second.expired(); });
@@ -182,9 +186,11 @@ FontInstance* Realize(FontObject& font) {
     if (!font.instance) return nullptr;
     realised[key] = font.instance;
   }
-  std::erase(recent, font.instance);
-  if (recent.size() == kRecent) recent.erase(recent.begin());
-  recent.push_back(font.instance);
+  if (recent.empty() || recent.back() != font.instance) {  // the latest stays where it is
+    std::erase(recent, font.instance);
+    if (recent.size() == kRecent) recent.erase(recent.begin());
+    recent.push_back(font.instance);
+  }
   return font.instance.get();
 }
 
