@@ -116,7 +116,7 @@ const Plugin& Setup() {
     RegisterHostResources(GetModuleHandleA(nullptr));
     host::FrameModule::Instance().Register();
     host::GlobalDataModule::Register();
-    if (!host::FrameModule::Instance().Create(GetTickCount(), kOperator)) Fail("cannot open the frame window");
+    if (!host::FrameModule::Instance().Create(kOperator)) Fail("cannot open the frame window");
     HMODULE module = LoadLibraryA(VEILPANE_PLUGIN_PATH);
     if (!module) {
       std::fprintf(stderr, "bus_fuzz: cannot load %s: %s\n", VEILPANE_PLUGIN_PATH, VpGetLoaderErrorText());
