@@ -78,10 +78,49 @@ void ComposeScreen() {
   GdiFlush();
 }
 
+namespace {
+
+bool Contains(HWND hwnd, POINT p) {
+  RECT r;
+  return IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && PtInRect(&r, p);
+}
+
+// The window that shows the screen point: the uppermost visible top-level window there (the
+// desktop where there is none), then down the uppermost visible children there.
+HWND WindowShowing(POINT p) {
+  HWND hwnd = GetTopWindow(nullptr);
+  while (hwnd && !Contains(hwnd, p)) hwnd = GetWindow(hwnd, GW_HWNDNEXT);
+  if (!hwnd) return GetDesktopWindow();
+  for (;;) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (!PtInRect(&client, p)) return hwnd;  // children show only in their parent's client area
+    HWND child = GetTopWindow(hwnd);
+    while (child && !Contains(child, p)) child = GetWindow(child, GW_HWNDNEXT);
+    if (!child) return hwnd;
+    hwnd = child;
+  }
+}
+
+}  // namespace
+
+// A window's pixels are what the desktop shows of it; read from the window itself, they need not
+// wait for the display to be brought up to date. Where no window is, the desktop's own pixels, once
+// the desktop (another program) has repainted what it was given to repaint: a bounded wait.
 COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF c = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
+  const POINT p{x, y};
+  HWND hwnd = WindowShowing(p);
+  if (hwnd == GetDesktopWindow()) {
+    const DWORD start = GetTickCount();
+    while (GetUpdateRect(hwnd, nullptr, FALSE) && GetTickCount() - start < 2000)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  RECT frame;
+  GetWindowRect(hwnd, &frame);
+  HDC dc = GetWindowDC(hwnd);
+  const COLORREF c = GetPixel(dc, x - frame.left, y - frame.top);
+  ReleaseDC(hwnd, dc);
   return c;
 }
 
@@ -109,32 +148,38 @@ void Text(const char* gbkText) {
     }
 }
 
-void MouseMove(int x, int y) {
-  // Absolute positions are in 1/65536 of the screen: the smallest value that maps to the pixel.
+// Absolute positions are in 1/65536 of the screen: the smallest value that maps to the pixel. The
+// buttons go with the position of the last move, so that a pointer motion of the display that
+// comes in between does not move them.
+static POINT g_pointer{};
+
+static void SendMouse(DWORD flags) {
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dx = (x * 65536 + cx - 1) / cx;
-  input.mi.dy = (y * 65536 + cy - 1) / cy;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input.mi.dx = (g_pointer.x * 65536 + cx - 1) / cx;
+  input.mi.dy = (g_pointer.y * 65536 + cy - 1) / cy;
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   Send(input);
 }
 
+void MouseMove(int x, int y) {
+  g_pointer = POINT{x, y};
+  SendMouse(0);
+}
+
 void MouseButton(UINT button, bool down) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
   switch (button) {
     case VK_RBUTTON:
-      input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+      SendMouse(down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
       break;
     case VK_MBUTTON:
-      input.mi.dwFlags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+      SendMouse(down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP);
       break;
     default:
-      input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+      SendMouse(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
       break;
   }
-  Send(input);
 }
 
 void PumpMessages() {

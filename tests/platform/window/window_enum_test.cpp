@@ -55,11 +55,22 @@ TEST_F(WindowEnumTest, ThreadWindowsAreTheTopLevelsInZOrder) {
   EXPECT_TRUE(result);
   EXPECT_EQ(Walk(threadWindows, "owned", &result), (Names{"topmost", "owned"}));
   EXPECT_FALSE(result) << "stopped by the callback";
+}
 
+TEST_F(WindowEnumTest, ThreadWithoutWindowsEnumeratesNothing) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "EnumThreadWindows: FALSE \"if there are no windows found in the thread\"; Wine returns TRUE");
   DWORD idle = 0;
   std::thread([&idle] { idle = GetCurrentThreadId(); }).join();
   EXPECT_FALSE(EnumThreadWindows(idle, KeepGoing, 0)) << "a thread without windows";
-  EXPECT_FALSE(EnumThreadWindows(self, nullptr, 0));
+}
+
+// The documentation is silent on a null callback: ours refuses it, Windows calls it.
+TEST_F(WindowEnumTest, NullCallbackIsRefused) {
+  SKIP_UNLESS_OUR_PLATFORM("Windows calls a null callback");
+  Create("w", WS_POPUP, 0, 0, 10, 10);
+  EXPECT_FALSE(EnumThreadWindows(GetCurrentThreadId(), nullptr, 0));
+  EXPECT_FALSE(EnumChildWindows(nullptr, nullptr, 0));
 }
 
 TEST_F(WindowEnumTest, ChildWindowsComeEachBeforeItsOwnChildren) {
@@ -78,9 +89,17 @@ TEST_F(WindowEnumTest, ChildWindowsComeEachBeforeItsOwnChildren) {
   EXPECT_EQ(Walk(children(a)), (Names{"a1", "a2"}));
   EXPECT_EQ(Walk(children(top), "a1", &result), (Names{"a", "a1"}));
   EXPECT_FALSE(result);
-  EXPECT_EQ(Walk(children(nullptr)), (Names{"top"}))
-      << "no parent: the top-level windows (of this test: the others are passed over)";
   EXPECT_FALSE(EnumChildWindows(reinterpret_cast<HWND>(0x7777), KeepGoing, 0));
+}
+
+TEST_F(WindowEnumTest, NoParentWalksTheTopLevelWindows) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "EnumChildWindows: with a null parent \"this function is equivalent to EnumWindows\"; Wine enumerates "
+      "nothing");
+  HWND top = Create("top", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Create("a", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+  EXPECT_EQ(Walk([](WNDENUMPROC fn, LPARAM lp) { return EnumChildWindows(nullptr, fn, lp); }), (Names{"top"}))
+      << "the top-level windows (of this test: the others are passed over)";
 }
 
 TEST_F(WindowEnumTest, TheWalkSkipsWindowsDestroyedOnTheWayAndNotMadeOnTheWay) {

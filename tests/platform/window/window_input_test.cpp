@@ -76,13 +76,20 @@ TEST_F(WindowInputTest, KeysAndTextReachTheFocusWindow) {
   SetFocus(right_);
   test_platform::Key('A', true);
   test_platform::Key('A', false);
-  test_platform::Text("\xD6\xD0");  // one GBK character: two WM_CHAR, lead byte first
   Pump();
-  EXPECT_EQ(Take(), (Log{"right WM_KEYDOWN", "right WM_CHAR", "right WM_KEYUP", "right WM_CHAR", "right WM_CHAR"}));
-  ASSERT_EQ(received_.size(), 5u);
+  EXPECT_EQ(Take(), (Log{"right WM_KEYDOWN", "right WM_CHAR", "right WM_KEYUP"}));
+  ASSERT_EQ(received_.size(), 3u);
   EXPECT_EQ(received_[1].wParam, static_cast<WPARAM>('a'));
-  EXPECT_EQ(received_[3].wParam, 0xD6u);
-  EXPECT_EQ(received_[4].wParam, 0xD0u);
+
+  // Text: one GBK character reaches an ANSI window as two WM_CHAR, lead byte first.
+  Record({WM_CHAR});
+  received_.clear();
+  test_platform::Text("\xD6\xD0");
+  Pump();
+  EXPECT_EQ(Take(), (Log{"right WM_CHAR", "right WM_CHAR"}));
+  ASSERT_EQ(received_.size(), 2u);
+  EXPECT_EQ(received_[0].wParam, 0xD6u);
+  EXPECT_EQ(received_[1].wParam, 0xD0u);
 }
 
 TEST_F(WindowInputTest, MouseGoesToTheWindowUnderTheCursorInClientCoordinates) {

@@ -1,5 +1,6 @@
 // Painting and composition by pixels: z-order, the topmost band, children clipped to their
 // parent and excluded from its painting, moving and hiding.
+#include <algorithm>
 #include <functional>
 
 #include "window_fixture.h"
@@ -49,8 +50,10 @@ TEST_F(WindowTest, WindowFarLargerThanTheScreenShowsWhatTheScreenCanShow) {
   EXPECT_EQ(ScreenAt(75, 75), kBlue);
 }
 
+// WS_CLIPCHILDREN: the parent's drawing leaves its children's area alone, and invalidating the
+// parent leaves the children valid.
 TEST_F(WindowTest, ChildrenAreClippedToTheParentAndExcludedFromItsPainting) {
-  HWND parent = Create("parent", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, kRed);
+  HWND parent = Create("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100, nullptr, kRed);
   HWND child = Create("child", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent, kYellow);
   Create("edge", WS_CHILD | WS_VISIBLE, 90, 90, 30, 30, parent, kGreen);
   Pump();
@@ -79,8 +82,15 @@ TEST_F(WindowTest, PaintingHappensOnlyForInvalidAreasAndErasesWithTheClassBrush)
   Record({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT});
   HWND w = Create("w", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 40, 40, nullptr, kBlue);
   Pump();
-  EXPECT_EQ(Take(), (Log{"w WM_NCPAINT", "w WM_PAINT", "w WM_ERASEBKGND"})) << "erased from within BeginPaint";
-  EXPECT_EQ(ScreenAt(0, 0), 0u) << "the border";
+  Log first = Take(), expected{"w WM_NCPAINT", "w WM_PAINT", "w WM_ERASEBKGND"};
+  if (!test_platform::OnOurPlatform()) {
+    // Whether showing erases at once or leaves it to BeginPaint the documentation leaves open:
+    // ours does the latter, Windows the former.
+    std::sort(first.begin() + 1, first.end());
+    std::sort(expected.begin() + 1, expected.end());
+  }
+  EXPECT_EQ(first, expected) << "erased from within BeginPaint";
+  EXPECT_EQ(ScreenAt(0, 0), GetSysColor(COLOR_WINDOWFRAME)) << "the border";
   Pump();
   EXPECT_TRUE(Take().empty()) << "nothing invalid, nothing painted";
   RECT part{0, 0, 5, 5};
@@ -97,7 +107,7 @@ TEST_F(WindowTest, PaintingHappensOnlyForInvalidAreasAndErasesWithTheClassBrush)
 }
 
 TEST_F(WindowTest, WindowDcDrawsOnlyOnTheVisiblePartOfItsWindow) {
-  HWND back = Create("back", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, kRed);
+  HWND back = Create("back", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 50, 50, nullptr, kRed);
   HWND sibling = Create("sib", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, back, kYellow);
   Pump();
   HDC dc = GetDC(back);
@@ -105,7 +115,6 @@ TEST_F(WindowTest, WindowDcDrawsOnlyOnTheVisiblePartOfItsWindow) {
   HBRUSH green = CreateSolidBrush(kGreen);
   FillRect(dc, &all, green);
   DeleteObject(green);
-  EXPECT_EQ(GetPixel(dc, 5, 5), CLR_INVALID) << "under a child";
   ReleaseDC(back, dc);
   Pump();
   EXPECT_EQ(ScreenAt(5, 5), kYellow);
@@ -115,55 +124,96 @@ TEST_F(WindowTest, WindowDcDrawsOnlyOnTheVisiblePartOfItsWindow) {
 
 // A window DC kept across changes of the window tree and of its own clipping always draws on what
 // is visible now: each step changes one thing and probes a point that it covers or uncovers.
-TEST_F(WindowTest, HeldWindowDcFollowsEveryChangeOfWhatItMayTouch) {
-  HWND back = Create("back", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, kRed);
-  HWND cover = Create("cover", WS_CHILD, 60, 60, 30, 30, back, kYellow);
-  HWND target = Create("target", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 80, 80, back, kBlue);
-  Pump();
-  HDC dc = GetDC(target);
-  HWND child = nullptr;
-  HRGN region = CreateRectRgn(0, 0, 20, 20);
+class HeldWindowDcTest : public WindowTest {
+ protected:
   struct Step {
     const char* what;
     std::function<void()> change;
     POINT probe;  // logical, in the target's client area
     bool visible;
   };
-  const Step steps[] = {
-      {"at first", [] {}, {55, 55}, true},
-      {"a sibling above shows over it", [&] { ShowWindow(cover, SW_SHOWNA); }, {55, 55}, false},
-      {"the sibling moves away", [&] { MoveWindow(cover, 0, 0, 5, 5, FALSE); }, {55, 55}, true},
-      {"a child is made over it",
-       [&] { child = Create("child", WS_CHILD | WS_VISIBLE, 30, 0, 10, 10, target, kGreen); },
-       {35, 5},
-       false},
-      {"the child hides", [&] { ShowWindow(child, SW_HIDE); }, {35, 5}, true},
-      {"the window hides", [&] { ShowWindow(target, SW_HIDE); }, {5, 5}, false},
-      {"the window shows", [&] { ShowWindow(target, SW_SHOWNA); }, {5, 5}, true},
-      {"the parent shrinks over it", [&] { MoveWindow(back, 0, 0, 60, 60, FALSE); }, {60, 60}, false},
-      {"the parent grows back", [&] { MoveWindow(back, 0, 0, 100, 100, FALSE); }, {60, 60}, true},
-      {"a clip rectangle", [&] { SaveDC(dc), IntersectClipRect(dc, 0, 0, 30, 30); }, {40, 40}, false},
-      {"inside the clip rectangle", [] {}, {20, 20}, true},
-      {"a moved viewport keeps the clip where it was", [&] { SetViewportOrgEx(dc, 15, 15, nullptr); }, {20, 20}, false},
-      {"the saved state comes back", [&] { RestoreDC(dc, -1); }, {40, 40}, true},
-      {"a hole", [&] { ExcludeClipRect(dc, 40, 40, 50, 50); }, {45, 45}, false},
-      {"a selected clip region", [&] { SelectClipRgn(dc, region); }, {5, 5}, true},
-      {"outside the selected region", [] {}, {45, 20}, false},
-      {"no clip region", [&] { SelectClipRgn(dc, nullptr); }, {45, 45}, true},
-  };
-  HBRUSH brush = CreateSolidBrush(kGreen);
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.change();
+
+  // Takes each step, then has check look at the probe through the held DC.
+  void WalkTheSteps(const std::function<void(const Step&, HDC, HWND)>& check) {
+    HWND back = Create("back", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, kRed);
+    HWND cover = Create("cover", WS_CHILD, 60, 60, 30, 30, back, kYellow);
+    HWND target =
+        Create("target", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 10, 10, 80, 80, back, kBlue);
     Pump();
-    const RECT spot{step.probe.x, step.probe.y, step.probe.x + 1, step.probe.y + 1};
-    FillRect(dc, &spot, brush);
-    EXPECT_EQ(GetPixel(dc, step.probe.x, step.probe.y), step.visible ? kGreen : CLR_INVALID);
-    if (step.visible) SetPixel(dc, step.probe.x, step.probe.y, kBlue);  // as it was
+    HDC dc = GetDC(target);
+    HWND child = nullptr;
+    HRGN region = CreateRectRgn(0, 0, 20, 20);
+    const Step steps[] = {
+        {"at first", [] {}, {55, 55}, true},
+        {"a sibling above shows over it", [&] { ShowWindow(cover, SW_SHOWNA); }, {55, 55}, false},
+        {"the sibling moves away", [&] { MoveWindow(cover, 0, 0, 5, 5, FALSE); }, {55, 55}, true},
+        {"a child is made over it",
+         [&] { child = Create("child", WS_CHILD | WS_VISIBLE, 30, 0, 10, 10, target, kGreen); },
+         {35, 5},
+         false},
+        {"the child hides", [&] { ShowWindow(child, SW_HIDE); }, {35, 5}, true},
+        {"the window hides", [&] { ShowWindow(target, SW_HIDE); }, {5, 5}, false},
+        {"the window shows", [&] { ShowWindow(target, SW_SHOWNA); }, {5, 5}, true},
+        {"the parent shrinks over it", [&] { MoveWindow(back, 0, 0, 60, 60, FALSE); }, {60, 60}, false},
+        {"the parent grows back", [&] { MoveWindow(back, 0, 0, 100, 100, FALSE); }, {60, 60}, true},
+        {"a clip rectangle", [&] { SaveDC(dc), IntersectClipRect(dc, 0, 0, 30, 30); }, {40, 40}, false},
+        {"inside the clip rectangle", [] {}, {20, 20}, true},
+        {"a moved viewport keeps the clip where it was",
+         [&] { SetViewportOrgEx(dc, 15, 15, nullptr); },
+         {20, 20},
+         false},
+        {"the saved state comes back", [&] { RestoreDC(dc, -1); }, {40, 40}, true},
+        {"a hole", [&] { ExcludeClipRect(dc, 40, 40, 50, 50); }, {45, 45}, false},
+        {"a selected clip region", [&] { SelectClipRgn(dc, region); }, {5, 5}, true},
+        {"outside the selected region", [] {}, {45, 20}, false},
+        {"no clip region", [&] { SelectClipRgn(dc, nullptr); }, {45, 45}, true},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change();
+      Pump();
+      check(step, dc, target);
+    }
+    DeleteObject(region);
+    ReleaseDC(target, dc);
   }
-  DeleteObject(brush);
-  DeleteObject(region);
-  ReleaseDC(target, dc);
+
+  static constexpr COLORREF kProbe = 0xFF00FF;  // no window's colour
+};
+
+// Where the step lets the DC draw, the probe's pixel shows on the screen; elsewhere it does not.
+TEST_F(HeldWindowDcTest, FollowsEveryChangeOfWhatItMayTouch) {
+  HBRUSH probe = CreateSolidBrush(kProbe);
+  WalkTheSteps([&](const Step& step, HDC dc, HWND target) {
+    POINT origin;  // MM_TEXT, the window origin at 0: device = logical + viewport origin
+    GetViewportOrgEx(dc, &origin);
+    const POINT p{step.probe.x + origin.x, step.probe.y + origin.y};
+    const RECT spot{step.probe.x, step.probe.y, step.probe.x + 1, step.probe.y + 1};
+    FillRect(dc, &spot, probe);
+    Pump();
+    const POINT onScreen = OnScreen(target, p.x, p.y);
+    if (step.visible) {
+      EXPECT_EQ(ScreenAt(onScreen.x, onScreen.y), kProbe);
+      SetPixel(dc, step.probe.x, step.probe.y, kBlue);  // as it was
+    } else {
+      EXPECT_NE(ScreenAt(onScreen.x, onScreen.y), kProbe);
+    }
+  });
+  DeleteObject(probe);
+}
+
+TEST_F(HeldWindowDcTest, GetPixelOutsideWhatItMayTouchIsInvalid) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "GetPixel: \"If the pixel is outside of the current clipping region, the return value is CLR_INVALID\"; "
+      "Wine returns the pixel");
+  HBRUSH probe = CreateSolidBrush(kProbe);
+  WalkTheSteps([&](const Step& step, HDC dc, HWND) {
+    const RECT spot{step.probe.x, step.probe.y, step.probe.x + 1, step.probe.y + 1};
+    FillRect(dc, &spot, probe);
+    EXPECT_EQ(GetPixel(dc, step.probe.x, step.probe.y), step.visible ? kProbe : CLR_INVALID);
+    if (step.visible) SetPixel(dc, step.probe.x, step.probe.y, kBlue);  // as it was
+  });
+  DeleteObject(probe);
 }
 
 }  // namespace
