@@ -50,5 +50,6 @@ fuzz=passed
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || fuzz=FAILED
 
 trap - ERR
+scripts/conformance-counts.sh "$logs/default.log" "$logs/windows.log" || true
 echo "test.sh: $passed passed, $failed failed ($(IFS=,; echo "${suites[*]}" | sed "s/,/, /g")); fuzzing $fuzz"
 ((failed == 0)) && [ "$fuzz" = passed ]
