@@ -112,9 +112,14 @@ COLORREF ScreenPixel(int x, int y) {
   const POINT p{x, y};
   HWND hwnd = WindowShowing(p);
   if (hwnd == GetDesktopWindow()) {
+    // The desktop repaints by erasing: ask it to erase the point, wait until it has, then until
+    // its thread has finished with it.
+    const RECT spot{x, y, x + 1, y + 1};
+    RedrawWindow(hwnd, &spot, nullptr, RDW_INVALIDATE | RDW_ERASE);
     const DWORD start = GetTickCount();
     while (GetUpdateRect(hwnd, nullptr, FALSE) && GetTickCount() - start < 2000)
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
   }
   RECT frame;
   GetWindowRect(hwnd, &frame);
