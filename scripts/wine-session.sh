@@ -43,9 +43,6 @@ wineserver -w
 # Wine does not find its own fonts by itself here; without them the System font is any host font.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-# A program that crashes ends at once instead of waiting in the crash debugger until ctest's
-# timeout.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
 # One virtual desktop for the session, kept up from start to end: Wine then manages activation,
 # focus and z-order itself, as Windows does, without a round trip through an X window manager for
 # each window, and programs do not wait for a desktop process of their own to start.

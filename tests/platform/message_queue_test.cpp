@@ -7,11 +7,43 @@
 #include <string>
 #include <vector>
 
-#include "platform_test_support.h"
+#include "support/test_platform.h"
 
 namespace {
 
-using platform_test::VirtualClock;
+using test_platform::TestClock;
+
+// Input goes to the thread of the focus window (on Windows, of the foreground window): a popup
+// under the points where the tests move the mouse, active and with the focus, with nothing of its
+// own left in the queue.
+class InputWindow {
+ public:
+  InputWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowExA(WS_EX_TOPMOST, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(hwnd_);
+    SetFocus(hwnd_);
+    test_platform::PumpMessages();
+  }
+  ~InputWindow() {
+    DestroyWindow(hwnd_);
+    test_platform::PumpMessages();
+    UnregisterClassA(kClass, GetModuleHandleA(nullptr));
+  }
+  InputWindow(const InputWindow&) = delete;
+  InputWindow& operator=(const InputWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  static constexpr char kClass[] = "QueueInputWindow";
+  HWND hwnd_ = nullptr;
+};
 
 std::vector<UINT> TakeAll() {
   std::vector<UINT> messages;
@@ -19,6 +51,10 @@ std::vector<UINT> TakeAll() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) messages.push_back(msg.message);
   return messages;
 }
+
+// Under Wine the X display reports pointer motion of its own (where the pointer was put, and where
+// it was before), a little later: the queue's mouse messages are not the test's alone there.
+constexpr char kOwnPointerMotion[] = "Wine's X display adds pointer motion of its own to the queue";
 
 using Messages = std::vector<UINT>;
 
@@ -83,29 +119,34 @@ TEST(ThreadMessages, PostingToAThreadWithoutAQueueFails) {
 }
 
 TEST(ThreadMessages, PostMessageWithoutAWindowPostsToTheCallingThread) {
-  VirtualClock clock(7000);
+  TestClock clock(7000);
+  const DWORD before = GetTickCount();
   ASSERT_TRUE(PostMessageA(nullptr, WM_APP, 1, 2));
-  VpAdvanceClock(40);
+  const DWORD posted = GetTickCount();
+  clock.Elapse(40);
   MSG msg{};
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.hwnd, nullptr);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));
   EXPECT_EQ(msg.wParam, 1u);
   EXPECT_EQ(msg.lParam, 2);
-  EXPECT_EQ(msg.time, 7000u);  // when it was posted
-  EXPECT_EQ(GetMessageTime(), 7000);
+  EXPECT_GE(msg.time, before) << "when it was posted";
+  EXPECT_LE(msg.time, posted) << "when it was posted";
+  EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), msg.time);
 }
 
 TEST(MessageOrder, PostedThenQuitThenInputThenTimers) {
-  VirtualClock clock(1000);
+  SKIP_UNLESS_OUR_PLATFORM(kOwnPointerMotion);
+  InputWindow window;
+  TestClock clock(1000);
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
   ASSERT_NE(timer, 0u);
-  VpInjectKey('K', 0x25, TRUE);
-  VpInjectMouseMove(5, 6);
+  test_platform::Key('K', 0x25, true);
+  test_platform::MouseMove(5, 6);
   PostQuitMessage(3);
   PostMessageA(nullptr, WM_APP, 0, 0);
   PostMessageA(nullptr, WM_APP + 1, 0, 0);  // posted after the quit request, retrieved before it
-  VpAdvanceClock(50);
+  clock.Elapse(50);
 
   std::vector<MSG> got;
   MSG msg;
@@ -119,7 +160,7 @@ TEST(MessageOrder, PostedThenQuitThenInputThenTimers) {
     EXPECT_EQ(got[5].wParam, timer);
   }
   EXPECT_TRUE(KillTimer(nullptr, timer));
-  VpInjectKey('K', 0x25, FALSE);
+  test_platform::Key('K', 0x25, false);
   TakeAll();
 }
 
@@ -129,7 +170,8 @@ enum class Source { kPosted, kQuit, kInput, kTimer };
 class PeekRemove : public ::testing::TestWithParam<Source> {};
 
 TEST_P(PeekRemove, NoRemoveLeavesTheMessageRemoveTakesIt) {
-  VirtualClock clock(500);
+  InputWindow window;
+  TestClock clock(500);
   UINT expected = 0;
   UINT_PTR timer = 0;
   switch (GetParam()) {
@@ -142,12 +184,12 @@ TEST_P(PeekRemove, NoRemoveLeavesTheMessageRemoveTakesIt) {
       expected = WM_QUIT;
       break;
     case Source::kInput:
-      VpInjectMouseButton(VK_RBUTTON, TRUE);
-      expected = WM_RBUTTONDOWN;
+      test_platform::Key('R', 0x13, true);
+      expected = WM_KEYDOWN;
       break;
     case Source::kTimer:
       timer = SetTimer(nullptr, 0, 100, nullptr);
-      VpAdvanceClock(100);
+      clock.Elapse(100);
       expected = WM_TIMER;
       break;
   }
@@ -162,6 +204,10 @@ TEST_P(PeekRemove, NoRemoveLeavesTheMessageRemoveTakesIt) {
   if (timer) {
     EXPECT_TRUE(KillTimer(nullptr, timer));
   }
+  if (GetParam() == Source::kInput) {
+    test_platform::Key('R', 0x13, false);
+    TakeAll();
+  }
 }
 
 const char* NameOf(Source source) {
@@ -175,7 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Sources, PeekRemove,
                          ::testing::Values(Source::kPosted, Source::kQuit, Source::kInput, Source::kTimer), SourceName);
 
 TEST(MessageFilter, OnlyMessagesInTheRangeAreRetrievedOthersStay) {
-  VirtualClock clock(100);
   PostMessageA(nullptr, WM_USER, 0, 0);
   PostMessageA(nullptr, WM_APP, 0, 0);
   PostMessageA(nullptr, WM_USER + 1, 0, 0);
@@ -191,11 +236,13 @@ TEST(MessageFilter, OnlyMessagesInTheRangeAreRetrievedOthersStay) {
 }
 
 TEST(MessageFilter, KeyboardAndMouseRangesSelectInputAndTimerRangeSelectsTimers) {
-  VirtualClock clock(100);
+  SKIP_UNLESS_OUR_PLATFORM(kOwnPointerMotion);
+  InputWindow window;
+  TestClock clock(100);
   const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  VpAdvanceClock(10);
-  VpInjectMouseMove(1, 2);
-  VpInjectKey('Q', 0x10, TRUE);
+  clock.Elapse(10);
+  test_platform::MouseMove(1, 2);
+  test_platform::Key('Q', 0x10, true);
   PostMessageA(nullptr, WM_APP, 0, 0);
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
@@ -208,7 +255,7 @@ TEST(MessageFilter, KeyboardAndMouseRangesSelectInputAndTimerRangeSelectsTimers)
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_MOUSEMOVE));
   EXPECT_EQ(TakeAll(), (Messages{WM_APP}));
   EXPECT_TRUE(KillTimer(nullptr, timer));
-  VpInjectKey('Q', 0x10, FALSE);
+  test_platform::Key('Q', 0x10, false);
   TakeAll();
 }
 
@@ -231,7 +278,14 @@ TEST(Quit, OtherMessagesReturnNonzeroFromGetMessage) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
   EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST(Quit, GetMessageWithoutAPlaceForTheMessageFails) {
+  SKIP_KNOWN_WINE_DIFFERENCE("GetMessage: -1 \"if ... lpMsg is an invalid pointer\"; Wine does not return");
+  PostMessageA(nullptr, WM_APP, 0, 0);
   EXPECT_EQ(GetMessageA(nullptr, nullptr, 0, 0), -1);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_APP, WM_APP, PM_REMOVE)) << "the message stays queued";
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ class TestClock {
   // Virtual time moves on by ms. Real time: ms (and a little more, timers being late by up to a
   // tick) pass while the thread's messages are delivered, so that timers due in that time fire.
   void Advance(DWORD ms);
+  // The same time passes with the queue left alone: what falls due meanwhile (timers) waits there
+  // to be retrieved.
+  void Elapse(DWORD ms);
 };
 
 // Live objects of this process, for comparing before with after. GDI objects and windows (children

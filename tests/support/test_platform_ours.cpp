@@ -13,6 +13,7 @@ TestClock::TestClock(DWORD start) { VpUseVirtualClock(start); }
 TestClock::~TestClock() { VpUseRealClock(); }
 bool TestClock::IsVirtual() { return VpIsClockVirtual() != FALSE; }
 void TestClock::Advance(DWORD ms) { VpAdvanceClock(ms); }
+void TestClock::Elapse(DWORD ms) { VpAdvanceClock(ms); }
 
 LONG LiveGdiObjects() { return VpLiveGdiObjectCount(0); }
 LONG LiveWindows() { return VpLiveWindowCount(); }

@@ -52,14 +52,18 @@ bool TestClock::IsVirtual() { return false; }
 
 // A timer falls due a little after its time (the system's tick is about 16 ms), so the time
 // let pass takes two more ticks.
+constexpr DWORD kTimerSlack = 32;
+
 void TestClock::Advance(DWORD ms) {
-  const DWORD span = ms + 32;
+  const DWORD span = ms + kTimerSlack;
   const DWORD start = GetTickCount();
   for (DWORD elapsed = 0; elapsed < span; elapsed = GetTickCount() - start) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, span - elapsed, QS_ALLINPUT);
     PumpMessages();
   }
 }
+
+void TestClock::Elapse(DWORD ms) { Sleep(ms + kTimerSlack); }
 
 LONG LiveGdiObjects() { return static_cast<LONG>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
 
