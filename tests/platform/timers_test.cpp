@@ -1,5 +1,6 @@
-// Window-less timers in virtual time: ids, due times, no piling up, KillTimer, TIMERPROC
-// dispatch, forged WM_TIMER, and the idle message loop that advances the clock.
+// Window-less timers in virtual time: ids, due times, no piling up, forged WM_TIMER, and the idle
+// message loop that advances the clock. KillTimer and TIMERPROC dispatch, which need no exact
+// time, are in timers_dispatch_test.cpp, which runs on Windows too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,34 +133,6 @@ TEST_F(Timers, DueTimesCrossTheTickCountWrap) {
   VpAdvanceClock(1);
   EXPECT_EQ(DueTimers(), (Ids{id}));
   EXPECT_EQ(GetTickCount(), 0x30u);
-}
-
-TEST_F(Timers, KillTimerStopsItAndFailsForUnknownIds) {
-  const UINT_PTR id = Set(0, 100);
-  EXPECT_TRUE(KillTimer(nullptr, id));
-  timers_.clear();
-  EXPECT_EQ(VpLiveTimerCount(), 0);
-  VpAdvanceClock(500);
-  EXPECT_TRUE(DueTimers().empty());
-  for (UINT_PTR bad : {id, UINT_PTR{0}, UINT_PTR{0xFFFF}}) EXPECT_FALSE(KillTimer(nullptr, bad)) << bad;
-}
-
-TEST_F(Timers, DispatchCallsTheTimerProcWithIdAndTickCount) {
-  g_procCalls.clear();
-  const UINT_PTR id = Set(0, 250, RecordingProc);
-  VpAdvanceClock(250);
-  MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-  ASSERT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
-  EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(&RecordingProc));
-  EXPECT_TRUE(g_procCalls.empty());  // nothing runs before the dispatch
-  DispatchMessageA(&msg);
-  ASSERT_EQ(g_procCalls.size(), 1u);
-  EXPECT_EQ(g_procCalls[0].hwnd, nullptr);
-  EXPECT_EQ(g_procCalls[0].message, static_cast<UINT>(WM_TIMER));
-  EXPECT_EQ(g_procCalls[0].id, id);
-  EXPECT_EQ(g_procCalls[0].time, GetTickCount());
-  EXPECT_EQ(g_procCalls[0].time, 10250u);
 }
 
 TEST_F(Timers, AForgedWmTimerDoesNotCallAProcThatIsNoLiveTimers) {

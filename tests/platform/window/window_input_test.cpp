@@ -20,6 +20,9 @@ class WindowInputTest : public WindowTest {
     top_ = Create("top", WS_OVERLAPPED | WS_VISIBLE, 100, 100, 300, 200);
     left_ = Create("left", WS_CHILD | WS_VISIBLE, 10, 10, 50, 40, top_);
     right_ = Create("right", WS_CHILD | WS_VISIBLE, 100, 10, 50, 40, top_);
+    // Shown top-level windows are activated; under Wine another program's window may have taken
+    // the foreground meanwhile, so it is asked for as well.
+    SetForegroundWindow(top_);
     Pump();
   }
 
