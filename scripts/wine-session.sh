@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command (usually ctest --preset windows) in a Wine session for the Windows build: a
-# throw-away Wine prefix with Wine's own fonts, a private Xvfb display with one Wine desktop on it,
-# and no debug output (scripts/wine-exec.sh sets code page 936). Everything is removed afterwards;
-# the command's status is returned.
+# throw-away Wine prefix with Wine's own fonts, a private Xvfb display for USER32 and no debug output
+# (scripts/wine-exec.sh sets code page 936). Everything is removed afterwards; the command's status is
+# returned.
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: wine-session.sh COMMAND [ARGS...]" >&2; exit 2; }
 
@@ -43,13 +43,6 @@ wineserver -w
 # Wine does not find its own fonts by itself here; without them the System font is any host font.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-# One virtual desktop for the session, kept up from start to end: Wine then manages activation,
-# focus and z-order itself, as Windows does, without a round trip through an X window manager for
-# each window, and programs do not wait for a desktop process of their own to start.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-wineserver -w
-wine explorer /desktop=Default,1024x768 >/dev/null 2>&1 &
 
 # The session's own Wine processes (the server, Wine's services, the desktop) start here, with
 # nowhere to write, and last to its end. Started by a test program, they would hold its standard
