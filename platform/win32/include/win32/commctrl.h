@@ -131,6 +131,13 @@ typedef struct _NM_UPDOWN {
 #define TCN_SELCHANGE (TCN_FIRST - 1)
 #define TCN_SELCHANGING (TCN_FIRST - 2)
 
+// TCN_KEYDOWN: the key, and flags as the lParam of its WM_KEYDOWN.
+typedef struct tagNMTCKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+} NMTCKEYDOWN, *LPNMTCKEYDOWN;
+
 typedef struct tagTCITEMA {
   UINT mask;
   DWORD dwState;

@@ -34,7 +34,9 @@ void MoveSelection(HWND hwnd, Combo& s, int index) {
   if (s.dropped) s.selAtDrop = index;
   ShowSelectionInEdit(hwnd, s);
   Redraw(hwnd);
-  if (TypeOf(hwnd) == CBS_SIMPLE) NotifyParent(hwnd, CBN_SELENDOK);
+  // A selection made in a list that is not dropped is the user's choice at once: CBN_SELENDOK
+  // ("the user selects a list item") before CBN_SELCHANGE.
+  if (TypeOf(hwnd) == CBS_SIMPLE || !s.dropped) NotifyParent(hwnd, CBN_SELENDOK);
   NotifyParent(hwnd, CBN_SELCHANGE);
 }
 

@@ -1,7 +1,7 @@
 // The tab control (SysTabControl32) in the classic look: a row (or, with TCS_MULTILINE, rows)
 // of tabs over a raised page frame. Clicks and keys change the selection with TCN_SELCHANGING
-// (refusable) and TCN_SELCHANGE; TCS_BOTTOM puts the tabs below the page; TCS_OWNERDRAWFIXED has the parent draw each
-// tab.
+// (refusable) and TCN_SELCHANGE; the parent hears of every click (NM_CLICK) and key (TCN_KEYDOWN);
+// TCS_BOTTOM puts the tabs below the page; TCS_OWNERDRAWFIXED has the parent draw each tab.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -362,7 +362,18 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SelectByUser(hwnd, HitTest(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
       return 0;
     }
+    case WM_LBUTTONUP: {
+      NMHDR hdr{};
+      NotifyParentHeader(hwnd, &hdr, NM_CLICK);
+      return 0;
+    }
     case WM_KEYDOWN: {
+      NMTCKEYDOWN key{};
+      key.wVKey = static_cast<WORD>(wParam);
+      key.flags = static_cast<UINT>(lParam);
+      NotifyParentHeader(hwnd, &key.hdr, TCN_KEYDOWN);
+      s = StateOf(hwnd);
+      if (!s) return 0;
       const int count = static_cast<int>(s->tabs.size());
       if (count == 0) return 0;
       if (wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) {

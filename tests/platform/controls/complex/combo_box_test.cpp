@@ -39,20 +39,36 @@ TEST_F(ComboBoxTest, StringsAreKeptSortedOrInOrderAndFoundWithoutRegardToCase) {
   char text[16] = {};
   GetWindowTextA(combo, text, sizeof text);
   EXPECT_STREQ(text, "two") << "a drop-down list's text is its selection";
-  EXPECT_EQ(SendMessageA(combo, CB_SETITEMDATA, 2, 0xBEEF), CB_OKAY);
+  EXPECT_NE(SendMessageA(combo, CB_SETITEMDATA, 2, 0xBEEF), CB_ERR);
   EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 2, 0), 0xBEEF);
   EXPECT_EQ(SendMessageA(combo, CB_DELETESTRING, 1, 0), 2) << "the items left";
   EXPECT_EQ(Cur(combo), CB_ERR) << "the selected item went";
   EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 1);
   EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 5, 0), CB_ERR);
-  EXPECT_EQ(Cur(combo), CB_ERR) << "a bad index clears the selection";
   EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 5, reinterpret_cast<LPARAM>(text)), CB_ERR);
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(Take(), Log{}) << "changes by messages notify nobody";
 }
 
+TEST_F(ComboBoxTest, ABadIndexClearsTheSelection) {
+  // CB_SETCURSEL: "If wParam is greater than the number of items in the list or if wParam is -1,
+  // the return value is CB_ERR and the selection is cleared."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 keeps the selection when CB_SETCURSEL is given a bad index");
+  HWND combo = Make(CBS_DROPDOWNLIST, {"one", "two", "three"});
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 5, 0), CB_ERR);
+  EXPECT_EQ(Cur(combo), CB_ERR);
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
+  EXPECT_EQ(Cur(combo), CB_ERR);
+}
+
 TEST_F(ComboBoxTest, TheDropDownListIsATopmostPopupThatAClickOpensAndASelectionCloses) {
+  // Where the documentation is silent we keep ours; Wine 8 differs in all three.
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "undocumented: Wine 8's list is no owned popup, a release over an item after dragging "
+      "from the face cancels, and losing the focus sends CBN_SELENDCANCEL");
   HWND combo = Make(CBS_DROPDOWNLIST, {"One", "Two", "Three", "Four", "Five"});
   RECT face;
   GetWindowRect(combo, &face);
@@ -105,6 +121,9 @@ TEST_F(ComboBoxTest, TheDropDownListIsATopmostPopupThatAClickOpensAndASelectionC
 }
 
 TEST_F(ComboBoxTest, KeysMoveTheSelectionAndOpenAndCloseTheList) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "undocumented: Wine 8 notifies Down on the last item and closes by F4 with "
+      "CBN_SELENDCANCEL");
   HWND combo = Make(CBS_DROPDOWNLIST, {"One", "Two", "Three", "Four", "Five"});
   SendMessageA(combo, CB_SETCURSEL, 1, 0);
   SetFocus(combo);
@@ -117,9 +136,9 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndOpenAndCloseTheList) {
     bool dropped;
   };
   const Step steps[] = {
-      {VK_DOWN, {}, {"CBN_SELCHANGE"}, 2, false},
-      {VK_UP, {}, {"CBN_SELCHANGE"}, 1, false},
-      {VK_END, {}, {"CBN_SELCHANGE"}, 4, false},
+      {VK_DOWN, {}, {"CBN_SELENDOK", "CBN_SELCHANGE"}, 2, false},
+      {VK_UP, {}, {"CBN_SELENDOK", "CBN_SELCHANGE"}, 1, false},
+      {VK_END, {}, {"CBN_SELENDOK", "CBN_SELCHANGE"}, 4, false},
       {VK_DOWN, {}, {}, 4, false},
       {VK_F4, {}, {"CBN_DROPDOWN"}, 4, true},
       {VK_UP, {}, {"CBN_SELCHANGE"}, 3, true},
@@ -128,9 +147,9 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndOpenAndCloseTheList) {
       {VK_ESCAPE, {}, {"CBN_SELENDCANCEL", "CBN_CLOSEUP"}, 3, false},
       {VK_F4, {}, {"CBN_DROPDOWN"}, 3, true},
       {VK_F4, {}, {"CBN_SELENDOK", "CBN_CLOSEUP"}, 3, false},
-      {'O', {}, {"CBN_SELCHANGE"}, 0, false},
-      {'T', {}, {"CBN_SELCHANGE"}, 1, false},
-      {'T', {}, {"CBN_SELCHANGE"}, 2, false},
+      {'O', {}, {"CBN_SELENDOK", "CBN_SELCHANGE"}, 0, false},
+      {'T', {}, {"CBN_SELENDOK", "CBN_SELCHANGE"}, 1, false},
+      {'T', {}, {"CBN_SELENDOK", "CBN_SELCHANGE"}, 2, false},
   };
   for (const Step& s : steps) {
     Key(s.key, s.held);
@@ -145,6 +164,7 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndOpenAndCloseTheList) {
 }
 
 TEST_F(ComboBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
+  SKIP_KNOWN_WINE_DIFFERENCE("undocumented: Wine 8 asks WM_MEASUREITEM twice at creation");
   measureHeight_ = 20;
   struct Case {
     DWORD style;
@@ -208,6 +228,9 @@ TEST_F(ComboBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
 }
 
 TEST_F(ComboBoxTest, ADropDownsEditIsItsFirstChildAndCarriesTheSelection) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "undocumented: after typing, Wine 8's Down selects from the start of the list, and "
+      "losing the focus sends CBN_SELENDCANCEL");
   HWND combo = Make(CBS_DROPDOWN, {"alpha", "beta", "gamma"});
   HWND edit = GetWindow(combo, GW_CHILD);
   ASSERT_NE(edit, nullptr);
@@ -237,7 +260,7 @@ TEST_F(ComboBoxTest, ADropDownsEditIsItsFirstChildAndCarriesTheSelection) {
   Take();
 
   Key(VK_DOWN);
-  EXPECT_EQ(Take(), (Log{"CBN_SELCHANGE"}));
+  EXPECT_EQ(Take(), (Log{"CBN_SELENDOK", "CBN_SELCHANGE"}));
   GetWindowTextA(combo, text, sizeof text);
   EXPECT_STREQ(text, "gamma");
   Click(OnScreen(combo, 140, 8));  // the button
@@ -260,6 +283,9 @@ TEST_F(ComboBoxTest, ADropDownsEditIsItsFirstChildAndCarriesTheSelection) {
 }
 
 TEST_F(ComboBoxTest, ASimpleComboBoxShowsItsListUnderItsEdit) {
+  // "In a combo box with the CBS_SIMPLE style, the CBN_SELENDOK notification code is sent immediately
+  // before every CBN_SELCHANGE notification code."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 sends a simple combo box's arrow-key CBN_SELCHANGE without CBN_SELENDOK");
   HWND combo = Make(CBS_SIMPLE, {"red", "green", "blue"});
   HWND list = GetWindow(combo, GW_CHILD);
   HWND edit = GetWindow(list, GW_HWNDNEXT);

@@ -32,6 +32,7 @@ class ComplexControlTest : public platform_test::ScreenTest {
     parent_ = CreateWindowExA(0, kParentClass, "parent", WS_POPUP | WS_VISIBLE, 40, 40, 420, 320, nullptr, nullptr,
                               nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
+    test_platform::MouseMove(0, 0);  // where no list drops under it
     Pump();
   }
 
@@ -98,6 +99,8 @@ class ComplexControlTest : public platform_test::ScreenTest {
     }
     if (h->code == TCN_SELCHANGING) return "TCN_SELCHANGING";
     if (h->code == TCN_SELCHANGE) return "TCN_SELCHANGE";
+    if (h->code == NM_CLICK) return "NM_CLICK";
+    if (h->code == TCN_KEYDOWN) return "TCN_KEYDOWN " + std::to_string(reinterpret_cast<const NMTCKEYDOWN*>(h)->wVKey);
     return "WM_NOTIFY " + std::to_string(static_cast<int>(h->code));
   }
 

@@ -80,20 +80,41 @@ TEST_F(TabControlTest, TabsThatDoNotFitMakeRowsWithTheSelectedRowAgainstThePage)
   }
 }
 
-TEST_F(TabControlTest, ClicksAndCtrlTabAskTheParentBeforeTheSelectionChanges) {
+TEST_F(TabControlTest, ClicksAskTheParentBeforeTheSelectionChangesAndAreReported) {
   HWND tab = Make(0, 300, 200, {"One", "Two", "Three"});
   Click(Middle(tab, 1));
-  EXPECT_EQ(Take(), (Log{"TCN_SELCHANGING", "TCN_SELCHANGE"}));
+  EXPECT_EQ(Take(), (Log{"TCN_SELCHANGING", "TCN_SELCHANGE", "NM_CLICK"}));
   EXPECT_EQ(Cur(tab), 1);
   Click(Middle(tab, 1));
-  EXPECT_EQ(Take(), Log{}) << "the selected tab again: nothing";
+  EXPECT_EQ(Take(), Log{"NM_CLICK"}) << "the selected tab again: no change";
 
   notifyResult_ = TRUE;
   Click(Middle(tab, 2));
-  EXPECT_EQ(Take(), (Log{"TCN_SELCHANGING"}));
+  EXPECT_EQ(Take(), (Log{"TCN_SELCHANGING", "NM_CLICK"}));
   EXPECT_EQ(Cur(tab), 1) << "refused";
-  notifyResult_ = FALSE;
+}
 
+TEST_F(TabControlTest, ArrowKeysMoveTheSelectionAndEveryKeyIsReported) {
+  HWND tab = Make(0, 300, 200, {"One", "Two", "Three"});
+  SetFocus(tab);
+  Take();
+  Key(VK_RIGHT);
+  EXPECT_EQ(Cur(tab), 1);
+  Key(VK_RIGHT);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Cur(tab), 2) << "no further than the last";
+  Key(VK_LEFT);
+  EXPECT_EQ(Cur(tab), 1);
+  const std::string right = "TCN_KEYDOWN " + std::to_string(VK_RIGHT), left = "TCN_KEYDOWN " + std::to_string(VK_LEFT);
+  EXPECT_EQ(Take(), (Log{right, "TCN_SELCHANGING", "TCN_SELCHANGE", right, "TCN_SELCHANGING", "TCN_SELCHANGE", right,
+                         left, "TCN_SELCHANGING", "TCN_SELCHANGE"}));
+}
+
+TEST_F(TabControlTest, CtrlTabCyclesTheTabs) {
+  // Ours: the documentation gives Ctrl+Tab to property sheets and says nothing of a bare tab control.
+  SKIP_UNLESS_OUR_PLATFORM("Ctrl+Tab in the tab control itself is undocumented");
+  HWND tab = Make(0, 300, 200, {"One", "Two", "Three"});
+  SendMessageA(tab, TCM_SETCURSEL, 1, 0);
   SetFocus(tab);
   Key(VK_TAB, {VK_CONTROL});
   EXPECT_EQ(Cur(tab), 2);
@@ -101,8 +122,11 @@ TEST_F(TabControlTest, ClicksAndCtrlTabAskTheParentBeforeTheSelectionChanges) {
   EXPECT_EQ(Cur(tab), 0) << "round to the first";
   Key(VK_TAB, {VK_CONTROL, VK_SHIFT});
   EXPECT_EQ(Cur(tab), 2) << "Shift goes back";
-  EXPECT_EQ(Take(), (Log{"TCN_SELCHANGING", "TCN_SELCHANGE", "TCN_SELCHANGING", "TCN_SELCHANGE", "TCN_SELCHANGING",
-                         "TCN_SELCHANGE"}));
+  Log changes;
+  for (const std::string& entry : Take())
+    if (entry.rfind("TCN_KEYDOWN", 0) != 0) changes.push_back(entry);
+  EXPECT_EQ(changes, (Log{"TCN_SELCHANGING", "TCN_SELCHANGE", "TCN_SELCHANGING", "TCN_SELCHANGE", "TCN_SELCHANGING",
+                          "TCN_SELCHANGE"}));
   Key(VK_TAB);
   EXPECT_EQ(Cur(tab), 2) << "Tab alone is not for the tab control";
 }

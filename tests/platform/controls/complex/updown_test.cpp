@@ -22,8 +22,14 @@ TEST_F(UpDownTest, AParentThatRefusesTheStepKeepsThePosition) {
   HWND h = Make(0, 0, 10, 5);
   notifyResult_ = 1;
   Click(Arrow(h, true));
-  EXPECT_EQ(Take(), (Log{"UDN_DELTAPOS 5 1", "VSCROLL SB_ENDSCROLL"}));
+  const Log log = Take();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.front(), "UDN_DELTAPOS 5 1");
+  EXPECT_EQ(log.back(), "VSCROLL SB_ENDSCROLL");
   EXPECT_EQ(Pos(h), 5);
+  if (test_platform::OnOurPlatform()) {  // whether the unchanged position is reported is undocumented
+    EXPECT_EQ(log.size(), 2u) << "ours reports no position that did not change";
+  }
 }
 
 TEST_F(UpDownTest, TheRangeHoldsThePositionOrWrapsIt) {
@@ -43,7 +49,13 @@ TEST_F(UpDownTest, TheRangeHoldsThePositionOrWrapsIt) {
     Click(Arrow(h, c.up));
     EXPECT_EQ(Pos(h), c.expected) << c.lower << ".." << c.upper << " from " << c.start;
     const Log log = Take();
-    EXPECT_EQ(log.size(), c.expected == c.start ? 2u : 3u) << "a step that goes nowhere reports no position";
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "VSCROLL SB_ENDSCROLL");
+    if (c.expected != c.start) {
+      EXPECT_EQ(log, (Log{log.front(), "VSCROLL SB_THUMBPOSITION " + std::to_string(c.expected), log.back()}));
+    } else if (test_platform::OnOurPlatform()) {  // undocumented, as above
+      EXPECT_EQ(log.size(), 2u) << "ours reports no position for a step that goes nowhere";
+    }
     DestroyWindow(h);
   }
   HWND h = Make(0, 0, 10, 5);
