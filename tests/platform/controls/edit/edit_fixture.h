@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <windowsx.h>
-#include <vpplatform.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/screen_fixture.h"
+#include "support/test_platform.h"
+
+// Where Wine 8 departs from Windows in every edit control of a code page 936 system (the
+// documentation counts an ANSI edit control's positions and limits in bytes).
+constexpr char kWineCountsCharacters[] =
+    "Wine 8's ANSI edit control on code page 936 counts characters, not bytes, and takes a lead byte and its trail "
+    "byte sent as two WM_CHAR for two characters";
 
 class EditTest : public platform_test::ScreenTest {
  protected:
@@ -57,17 +64,17 @@ class EditTest : public platform_test::ScreenTest {
   }
 
   void Press(BYTE vk, int mods = kNone) {
-    if (mods & kShift) VpInjectKey(VK_SHIFT, 0, TRUE);
-    if (mods & kCtrl) VpInjectKey(VK_CONTROL, 0, TRUE);
-    VpInjectKey(vk, 0, TRUE);
-    VpInjectKey(vk, 0, FALSE);
-    if (mods & kCtrl) VpInjectKey(VK_CONTROL, 0, FALSE);
-    if (mods & kShift) VpInjectKey(VK_SHIFT, 0, FALSE);
+    if (mods & kShift) test_platform::Key(VK_SHIFT, true);
+    if (mods & kCtrl) test_platform::Key(VK_CONTROL, true);
+    test_platform::Key(vk, true);
+    test_platform::Key(vk, false);
+    if (mods & kCtrl) test_platform::Key(VK_CONTROL, false);
+    if (mods & kShift) test_platform::Key(VK_SHIFT, false);
     Pump();
   }
 
   void Type(const char* gbk) {
-    VpInjectText(gbk);
+    test_platform::Text(gbk);
     Pump();
   }
 
@@ -80,13 +87,13 @@ class EditTest : public platform_test::ScreenTest {
   // A press and release at a client point; far enough in time from the last one not to be a
   // double click.
   void Click(HWND w, int x, int y, int mods = kNone) {
-    VpAdvanceClock(GetDoubleClickTime() + 1);
+    Clock().Advance(GetDoubleClickTime() + 1);
     const POINT p = OnScreen(w, x, y);
-    VpInjectMouseMove(p.x, p.y);
-    if (mods & kShift) VpInjectKey(VK_SHIFT, 0, TRUE);
-    VpInjectMouseButton(VK_LBUTTON, TRUE);
-    VpInjectMouseButton(VK_LBUTTON, FALSE);
-    if (mods & kShift) VpInjectKey(VK_SHIFT, 0, FALSE);
+    test_platform::MouseMove(p.x, p.y);
+    if (mods & kShift) test_platform::Key(VK_SHIFT, true);
+    test_platform::MouseButton(VK_LBUTTON, true);
+    test_platform::MouseButton(VK_LBUTTON, false);
+    if (mods & kShift) test_platform::Key(VK_SHIFT, false);
     Pump();
   }
 

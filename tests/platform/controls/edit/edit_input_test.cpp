@@ -37,6 +37,10 @@ class EditInputTest : public EditTest {
 };
 
 TEST_F(EditInputTest, KeysEditTheTextAndMoveTheSelection) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters
+                             << "; and, where the documentation is silent (ours kept), Wine 8 "
+                                "collapses a selection by Left or Right from the caret and has no "
+                                "Ctrl+A");
   const Step left{VK_LEFT, kNone, nullptr}, right{VK_RIGHT, kNone, nullptr};
   const Step back{VK_BACK, kNone, nullptr}, del{VK_DELETE, kNone, nullptr};
   const KeyCase cases[] = {
@@ -106,6 +110,7 @@ TEST_F(EditInputTest, KeysEditTheTextAndMoveTheSelection) {
 }
 
 TEST_F(EditInputTest, TheCaretStepsOverWholeDoubleByteCharacters) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   HWND edit = CreateEdit(kMixed, ES_AUTOHSCROLL);
   SetFocus(edit);
   const DWORD rightward[] = {1, 3, 4, 6, 6};
@@ -121,6 +126,7 @@ TEST_F(EditInputTest, TheCaretStepsOverWholeDoubleByteCharacters) {
 }
 
 TEST_F(EditInputTest, ALeadByteWaitsForItsTrailByte) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
   SetFocus(edit);
   SendMessageA(edit, WM_CHAR, 0xD6, 1);
@@ -138,6 +144,7 @@ TEST_F(EditInputTest, ALeadByteWaitsForItsTrailByte) {
 }
 
 TEST_F(EditInputTest, StylesFilterAndConvertTypedCharacters) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   struct Case {
     DWORD style;
     const char* initial;
@@ -172,6 +179,9 @@ TEST_F(EditInputTest, StylesFilterAndConvertTypedCharacters) {
 }
 
 TEST_F(EditInputTest, TheMouseMovesTheCaretAndSelects) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "undocumented (ours kept): Wine 8 does not extend the selection by a Shift+click and "
+      "takes the space after a double-clicked word");
   HWND edit = CreateEdit("one two three", ES_AUTOHSCROLL);
   RECT format{};
   SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -184,29 +194,30 @@ TEST_F(EditInputTest, TheMouseMovesTheCaretAndSelects) {
   EXPECT_EQ(SelOf(edit), std::make_pair(DWORD{5}, DWORD{9}));
 
   // Dragging selects under capture, from the press to where the button goes up.
-  VpAdvanceClock(GetDoubleClickTime() + 1);
+  Clock().Advance(GetDoubleClickTime() + 1);
   const POINT from = OnScreen(edit, XOf(edit, 1), y), to = OnScreen(edit, XOf(edit, 6), y);
-  VpInjectMouseMove(from.x, from.y);
-  VpInjectMouseButton(VK_LBUTTON, TRUE);
+  test_platform::MouseMove(from.x, from.y);
+  test_platform::MouseButton(VK_LBUTTON, true);
   Pump();
   EXPECT_EQ(GetCapture(), edit);
-  VpInjectMouseMove(to.x, to.y);
+  test_platform::MouseMove(to.x, to.y);
   Pump();
   EXPECT_EQ(SelOf(edit), std::make_pair(DWORD{1}, DWORD{6}));
-  VpInjectMouseButton(VK_LBUTTON, FALSE);
+  test_platform::MouseButton(VK_LBUTTON, false);
   Pump();
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(SelOf(edit), std::make_pair(DWORD{1}, DWORD{6}));
 
   // A double click selects the word under it.
   Click(edit, XOf(edit, 5) + 1, y);
-  VpInjectMouseButton(VK_LBUTTON, TRUE);
-  VpInjectMouseButton(VK_LBUTTON, FALSE);
+  test_platform::MouseButton(VK_LBUTTON, true);
+  test_platform::MouseButton(VK_LBUTTON, false);
   Pump();
   EXPECT_EQ(SelOf(edit), std::make_pair(DWORD{4}, DWORD{7}));
 }
 
 TEST_F(EditInputTest, AClickInsideADoubleByteCharacterLandsOnABoundary) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   HWND edit = CreateEdit(kMixed, ES_AUTOHSCROLL);
   RECT format{};
   SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));

@@ -75,6 +75,8 @@ class EditLongTextTest : public EditTest {
 };
 
 TEST_F(EditLongTextTest, AUserTypesAtMost32767CharactersBeforeTheLimitIsSet) {
+  // EM_LIMITTEXT: "Before EM_LIMITTEXT is called, the default limit ... is 32,767 characters."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8's default limit is 30,000");
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
   SetWindowTextA(edit, std::string(32760, 'x').c_str());
   SetFocus(edit);
@@ -88,6 +90,7 @@ TEST_F(EditLongTextTest, AUserTypesAtMost32767CharactersBeforeTheLimitIsSet) {
 }
 
 TEST_F(EditLongTextTest, PositionsAndWidthsStayRightThroughEditsAnywhere) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   for (const DWORD style : {DWORD{0}, DWORD{ES_PASSWORD}}) {
     SCOPED_TRACE(style ? "password" : "plain text");
     std::mt19937 rng(7);
@@ -145,6 +148,7 @@ TEST_F(EditLongTextTest, PositionsAndWidthsStayRightThroughEditsAnywhere) {
 }
 
 TEST_F(EditLongTextTest, AnEditAnywhereRereadsTheBytesAroundIt) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   // A stray lead byte pairs with a trail byte that comes to follow it, and one more lead byte
   // in a run of them pairs the bytes after it anew, up to the next byte that is neither. The
   // prefixes move the repeated units against wherever the control's own bookkeeping splits a text.
@@ -198,6 +202,8 @@ TEST_F(EditLongTextTest, AnEditAnywhereRereadsTheBytesAroundIt) {
 }
 
 TEST_F(EditLongTextTest, AScrolledLongTextLooksLikeTheSameCharactersAtTheStart) {
+  SKIP_KNOWN_WINE_DIFFERENCE("undocumented (ours kept): where a caret moved out of view to the left lands; and "
+                             << kWineCountsCharacters);
   // Characters of one width each, so that a scrolled view starts at a whole character.
   struct Case {
     const char* name;

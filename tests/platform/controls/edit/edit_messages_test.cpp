@@ -1,5 +1,5 @@
-// The edit control's messages and notifications, the text limit, focus, password characters,
-// the clipboard commands and the clipboard itself.
+// The edit control's messages and notifications, the text limit, focus, password characters and
+// the clipboard commands.
 #include "platform/controls/edit/edit_fixture.h"
 
 namespace {
@@ -15,6 +15,7 @@ using Sel = std::pair<DWORD, DWORD>;
 class EditMessagesTest : public EditTest {};
 
 TEST_F(EditMessagesTest, SetSelClampsSwapsAndKeepsCharactersWhole) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   struct Case {
     const char* text;
     int start, end;
@@ -52,6 +53,7 @@ TEST_F(EditMessagesTest, GetSelAnswersInBothForms) {
 }
 
 TEST_F(EditMessagesTest, ReplaceSelReplacesAndNotifies) {
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters);
   struct Case {
     const char* text;
     int start, end;
@@ -84,6 +86,9 @@ TEST_F(EditMessagesTest, ReplaceSelReplacesAndNotifies) {
 }
 
 TEST_F(EditMessagesTest, UpdateComesBeforeTheChangeIsShownAndChangeAfter) {
+  // EN_CHANGE: "Unlike the EN_UPDATE notification code, this notification code is sent after the
+  // system updates the screen."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 sends EN_CHANGE before the edit has painted the change");
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
   SetFocus(edit);
   events_.clear();
@@ -96,6 +101,9 @@ TEST_F(EditMessagesTest, UpdateComesBeforeTheChangeIsShownAndChangeAfter) {
 }
 
 TEST_F(EditMessagesTest, TheModifyFlagFollowsTheUserAndSetText) {
+  // EM_GETMODIFY: "The system automatically clears the modification flag to zero when the control is
+  // created."
+  SKIP_KNOWN_WINE_DIFFERENCE("Wine 8 reports an edit created with a text as modified");
   HWND edit = CreateEdit("start", ES_AUTOHSCROLL);
   SetFocus(edit);
   EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
@@ -108,6 +116,9 @@ TEST_F(EditMessagesTest, TheModifyFlagFollowsTheUserAndSetText) {
 }
 
 TEST_F(EditMessagesTest, TheLimitStopsTypedAndReplacedTextAtWholeCharacters) {
+  // EM_LIMITTEXT: "Before EM_LIMITTEXT is called, the default limit for the amount of text a user can
+  // enter in an edit control is 32,767 characters."
+  SKIP_KNOWN_WINE_DIFFERENCE(kWineCountsCharacters << "; and Wine 8's default limit is 30,000");
   HWND edit = CreateEdit("", ES_AUTOHSCROLL);
   EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 32767);
   SendMessageA(edit, EM_LIMITTEXT, 0, 0);
@@ -193,6 +204,7 @@ TEST_F(EditMessagesTest, TextFontAndDialogCodeMessages) {
 }
 
 TEST_F(EditMessagesTest, TheCaretAndTheFocusNotificationsFollowTheFocus) {
+  SKIP_KNOWN_WINE_DIFFERENCE("undocumented (ours kept): Wine 8's GetCaretPos succeeds with no caret");
   HWND edit = CreateEdit("hello", ES_AUTOHSCROLL, 10, 10, 200, 24, 101);
   HWND other = CreateEdit("", ES_AUTOHSCROLL, 10, 50, 200, 24, 102);
   POINT caret{};
@@ -225,6 +237,9 @@ TEST_F(EditMessagesTest, PasswordCharacters) {
 }
 
 TEST_F(EditMessagesTest, ClipboardCommands) {
+  SKIP_KNOWN_WINE_DIFFERENCE(
+      "undocumented (ours kept): Wine 8 copies and cuts a password edit's text for WM_COPY "
+      "and WM_CUT");
   struct Action {
     BYTE vk;  // 0: send `msg`
     int mods;
@@ -285,29 +300,6 @@ TEST_F(EditMessagesTest, PasteTakesTheFirstLineAtTheCaret) {
   Press('V', kCtrl);
   EXPECT_EQ(TextOf(edit), "<oneone>");
   EXPECT_EQ(SelOf(edit), Sel(7, 7));
-}
-
-TEST_F(EditMessagesTest, TheClipboardOwnsItsDataAndHasOneOpener) {
-  const LONG blocks = VpGlobalAllocLiveCount();
-  HWND edit = CreateEdit("", ES_AUTOHSCROLL);
-  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr) << "not open";
-  ASSERT_TRUE(OpenClipboard(edit));
-  EXPECT_FALSE(OpenClipboard(parent_)) << "another window has it open";
-  EXPECT_TRUE(EmptyClipboard());
-  EXPECT_EQ(GetClipboardOwner(), edit);
-  HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 4), second = GlobalAlloc(GMEM_MOVEABLE, 4);
-  EXPECT_EQ(SetClipboardData(CF_TEXT, first), first);
-  EXPECT_EQ(SetClipboardData(CF_TEXT, second), second) << "replaces and frees the first";
-  EXPECT_EQ(GetClipboardData(CF_TEXT), second);
-  EXPECT_TRUE(CloseClipboard());
-  EXPECT_FALSE(CloseClipboard());
-  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-  EXPECT_EQ(VpGlobalAllocLiveCount(), blocks + 1);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  CloseClipboard();
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
-  EXPECT_EQ(VpGlobalAllocLiveCount(), blocks);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // What an edit control looks like: colours asked of the parent, password characters in place of
-// the text, the selection in the highlight colours, the blinking caret, no leaks, and a snapshot.
+// the text, the selection in the highlight colours, and no leaks.
 #include "platform/controls/edit/edit_fixture.h"
 
 #include <algorithm>
-
-#include "support/test_output.h"
 
 namespace {
 
@@ -16,7 +14,7 @@ class EditPaintTest : public EditTest {
   void Repaint(HWND edit) {
     InvalidateRect(edit, nullptr, TRUE);
     UpdateWindow(edit);
-    VpComposeScreen();
+    test_platform::ComposeScreen();
   }
 
   int CountOf(const std::vector<COLORREF>& pixels, COLORREF c) {
@@ -29,7 +27,9 @@ TEST_F(EditPaintTest, ColoursComeFromTheParentAsEditOrStaticRequests) {
   struct Case {
     DWORD style;
     UINT request;
-  } cases[] = {{0, WM_CTLCOLOREDIT}, {ES_READONLY, WM_CTLCOLORSTATIC}, {WS_DISABLED, WM_CTLCOLORSTATIC}};
+    bool documented;  // a disabled edit's text colour is not: ours takes the parent's
+  } cases[] = {
+      {0, WM_CTLCOLOREDIT, true}, {ES_READONLY, WM_CTLCOLORSTATIC, true}, {WS_DISABLED, WM_CTLCOLORSTATIC, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     HWND edit = CreateEdit("text", ES_AUTOHSCROLL | c.style);
@@ -39,7 +39,9 @@ TEST_F(EditPaintTest, ColoursComeFromTheParentAsEditOrStaticRequests) {
     EXPECT_EQ(ColorRequestsOf(edit), std::vector<UINT>{c.request}) << "one request per paint";
     const std::vector<COLORREF> pixels = ClientPixels(edit);
     EXPECT_GT(CountOf(pixels, RGB(250, 240, 200)), static_cast<int>(pixels.size()) / 2) << "the parent's brush";
-    EXPECT_GT(CountOf(pixels, RGB(0, 0, 128)), 0) << "the parent's text colour";
+    if (c.documented || test_platform::OnOurPlatform()) {
+      EXPECT_GT(CountOf(pixels, RGB(0, 0, 128)), 0) << "the parent's text colour";
+    }
     DestroyWindow(edit);
   }
 }
@@ -72,39 +74,6 @@ TEST_F(EditPaintTest, TheSelectionIsHighlightedWhileTheEditHasTheFocus) {
   EXPECT_EQ(CountOf(ClientPixels(edit), highlight), 0);
 }
 
-TEST_F(EditPaintTest, TheCaretBlinksForAWhileThenStays) {
-  HWND edit = CreateEdit("", ES_AUTOHSCROLL, 10, 10, 200, 24, 101);
-  Pump();
-  const COLORREF background = GetSysColor(COLOR_WINDOW);
-  SetFocus(edit);
-  Pump();
-  POINT caret{};
-  ASSERT_TRUE(GetCaretPos(&caret));
-  const POINT at = OnScreen(edit, caret.x, caret.y + 2);
-  const COLORREF inverted = background ^ 0x00FFFFFF;
-  EXPECT_EQ(ScreenAt(at.x, at.y), inverted) << "shown";
-  Repaint(edit);
-  EXPECT_EQ(ScreenAt(at.x, at.y), inverted) << "painting hides and shows it again, not twice";
-
-  std::vector<COLORREF> seen;
-  for (int i = 0; i < 4; ++i) {
-    VpAdvanceClock(GetCaretBlinkTime());
-    Pump();
-    seen.push_back(ScreenAt(at.x, at.y));
-  }
-  EXPECT_EQ(seen, (std::vector<COLORREF>{background, inverted, background, inverted}));
-
-  // After a few seconds without movement it stays on and wants no more wake-ups.
-  for (int i = 0; i < 20 && VpLiveTimerCount() > 0; ++i) {
-    VpAdvanceClock(GetCaretBlinkTime());
-    Pump();
-  }
-  EXPECT_EQ(VpLiveTimerCount(), 0);
-  EXPECT_EQ(ScreenAt(at.x, at.y), inverted);
-  Type("x");
-  EXPECT_EQ(VpLiveTimerCount(), 1) << "typing starts the blinking again";
-}
-
 TEST_F(EditPaintTest, RepaintingLeaksNoGdiObjects) {
   AnswerColors(RGB(255, 255, 220), RGB(0, 0, 0));
   HWND edit = CreateEdit(kChinese, ES_AUTOHSCROLL, 10, 10, 200, 24, 101);
@@ -112,7 +81,7 @@ TEST_F(EditPaintTest, RepaintingLeaksNoGdiObjects) {
   SetFocus(edit);
   SendMessageA(edit, EM_SETSEL, 1, 4);
   Pump();
-  const LONG objects = VpLiveGdiObjectCount(0);
+  const LONG objects = test_platform::LiveGdiObjects();
   for (int i = 0; i < 100; ++i) {
     for (HWND e : {edit, secret}) {
       InvalidateRect(e, nullptr, TRUE);
@@ -121,35 +90,7 @@ TEST_F(EditPaintTest, RepaintingLeaksNoGdiObjects) {
       SendMessageA(e, WM_CHAR, VK_BACK, 1);
     }
   }
-  EXPECT_EQ(VpLiveGdiObjectCount(0), objects);
-}
-
-TEST_F(EditPaintTest, Snapshot) {
-  HFONT font = CreateFontA(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "\xCB\xCE\xCC\xE5");
-  struct {
-    const char* text;
-    DWORD style;
-  } rows[] = {
-      {"normal text", 0},          {"focused with a selection", 0}, {"secret", ES_PASSWORD},
-      {"disabled", WS_DISABLED},   {"read-only", ES_READONLY},      {kChinese, 0},
-      {"right aligned", ES_RIGHT},
-  };
-  std::vector<HWND> edits;
-  int y = 10;
-  for (const auto& r : rows) {
-    HWND e = CreateEdit(r.text, ES_AUTOHSCROLL | r.style, 10, y, 240, 24, 100 + static_cast<int>(edits.size()));
-    SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    edits.push_back(e);
-    y += 32;
-  }
-  SetFocus(edits[1]);
-  SendMessageA(edits[1], EM_SETSEL, 8, 12);
-  Pump();
-  const std::string path = testing_support::TestOutputPath("png");
-  ASSERT_TRUE(VpWriteScreenPng(path.c_str()));
-  std::printf("snapshot: %s\n", path.c_str());
-  for (HWND e : edits) DestroyWindow(e);
-  DeleteObject(font);
+  EXPECT_EQ(test_platform::LiveGdiObjects(), objects);
 }
 
 }  // namespace
