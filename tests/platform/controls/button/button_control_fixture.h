@@ -119,6 +119,17 @@ class ButtonControlTest : public platform_test::ScreenTest {
     return out;
   }
 
+  // Pumps until the condition holds, a bounded number of times: on our platform the first pump
+  // shows everything; under Wine a repaint can reach the screen a moment after it was drawn.
+  bool PumpUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 100; ++i) {
+      Pump();
+      if (condition()) return true;
+      if (!test_platform::OnOurPlatform()) Sleep(20);
+    }
+    return false;
+  }
+
   // Whether the window shows something else after the change, once what it queued is delivered:
   // painted at once or through WM_PAINT, either way.
   bool Repaints(HWND w, const std::function<void()>& change) {

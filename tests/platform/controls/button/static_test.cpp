@@ -73,7 +73,7 @@ TEST_F(StaticTest, ParentColoursTheBackgroundAndTheText) {
 
   // Disabled: the same background, the text greyed.
   EnableWindow(s, FALSE);
-  Pump();
+  EXPECT_TRUE(PumpUntil([&] { return At(s, 190, 25) == kBrush; }));
   EXPECT_EQ(CountColor(s, all, kRed), 0);
   EXPECT_GT(CountColor(s, all, GetSysColor(COLOR_GRAYTEXT)), 20);
   EXPECT_EQ(At(s, 190, 25), kBrush);
