@@ -108,20 +108,7 @@ class StoryWindowTest : public ::testing::Test {
   }
 
   // The host's screen: the part of the X screen under its window.
-  bool HostScreen(Screenshot& screen) {
-    Screenshot all;
-    if (!x_.Shoot(all) || window_.x < 0 || window_.y < 0 || window_.x + window_.width > all.width ||
-        window_.y + window_.height > all.height)
-      return false;
-    screen.width = window_.width;
-    screen.height = window_.height;
-    screen.pixels.resize(static_cast<size_t>(window_.width) * static_cast<size_t>(window_.height));
-    for (int y = 0; y < window_.height; ++y)
-      for (int x = 0; x < window_.width; ++x)
-        screen.pixels[static_cast<size_t>(y) * window_.width + x] =
-            all.pixels[static_cast<size_t>(window_.y + y) * all.width + window_.x + x];
-    return true;
-  }
+  bool HostScreen(Screenshot& screen) { return x_.ShootArea(window_, screen); }
 
   // Polls the host's screen until it satisfies the condition; a picture of the last screen seen
   // goes beside the log when it never does.

@@ -231,6 +231,20 @@ bool XvfbSession::Start(const std::string& screen, const std::string& fbdir) {
 
 bool XvfbSession::Shoot(Screenshot& shot) const { return ReadFramebuffer(fbdir_ + "/Xvfb_screen0", shot); }
 
+bool XvfbSession::ShootArea(const Geometry& area, Screenshot& shot) const {
+  Screenshot all;
+  if (!Shoot(all) || area.x < 0 || area.y < 0 || area.x + area.width > all.width || area.y + area.height > all.height)
+    return false;
+  shot.width = area.width;
+  shot.height = area.height;
+  shot.pixels.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x)
+      shot.pixels[static_cast<size_t>(y) * area.width + x] =
+          all.pixels[static_cast<size_t>(area.y + y) * all.width + area.x + x];
+  return true;
+}
+
 std::string XvfbSession::Xdotool(const std::string& arguments) const {
   std::string out;
   Capture("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null", out);

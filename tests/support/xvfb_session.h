@@ -102,6 +102,9 @@ class XvfbSession {
   const std::string& display() const { return display_; }
   // The screen as it is now; false while the framebuffer cannot be read.
   bool Shoot(Screenshot& shot) const;
+  // The part of the screen under area (a window's geometry); false while the framebuffer cannot be
+  // read or the area does not lie wholly on the screen.
+  bool ShootArea(const Geometry& area, Screenshot& shot) const;
 
   // Runs xdotool with the arguments on this display; what it prints.
   std::string Xdotool(const std::string& arguments) const;
